@@ -908,6 +908,16 @@ void TestPanels::namesLoader_data()
            "TEXT);"
            "INSERT INTO Names (DeviceID, TempSensor1, TempImg2, Plot1) VALUES ('SN1', 'a', 7, 'p');"
         << "SN1" << false << "TempSensors[1]=;TempImages[2]=-1;Plot[1]=";
+    // A missing column is a failure whatever the table holds, not only when a row matches.
+    QTest::newRow("no Plot4 column, no row")
+        << "ALTER TABLE Names DROP COLUMN Plot4;"
+        << "SN1" << false << "TempImages[1]=-1;TempImages[5]=-1;Plot[4]=";
+    QTest::newRow("no TempImg3 column, only another controller's row")
+        << namesInsert("SN2", "Relay1", "'x'") + "ALTER TABLE Names DROP COLUMN TempImg3;"
+        << "SN1" << false << "TempImages[2]=-1;Relays[1]=";
+    QTest::newRow("no Relay5 column, the controller's row")
+        << namesInsert("SN1", "Relay1", "'x'") + "ALTER TABLE Names DROP COLUMN Relay5;"
+        << "SN1" << false << "Relays[1]=;TempImages[3]=-1";
 }
 
 void TestPanels::namesLoader()
