@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -271,14 +272,18 @@ TDynamicField::CreateRadioButtonDevice(const QString &TextON, const QString &Tex
     field->TargetRegs = TargetRegs.mid(0, 1);
     field->m_actions = actions;
 
-    auto [row, panel] = makeRow(rowHeight);
+    // Named variables, not a structured binding: the lambdas below capture the
+    // panel, and clang before 16 refuses to capture a structured binding.
+    QWidget *row = nullptr;
+    RoundedPanel *panel = nullptr;
+    std::tie(row, panel) = makeRow(rowHeight);
     field->add(row);
     field->add(panel);
     auto *layout = new QHBoxLayout(panel);
     layout->setContentsMargins(5, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto makeChoice = [&](const QString &text, int tag) {
+    auto makeChoice = [panel](const QString &text, int tag) {
         auto *button = new QRadioButton(text, panel);
         button->setFixedWidth(120);
         button->setCursor(Qt::PointingHandCursor);
@@ -288,7 +293,7 @@ TDynamicField::CreateRadioButtonDevice(const QString &TextON, const QString &Tex
         button->setFont(font);
         return button;
     };
-    auto makePicture = [&](int number) {
+    auto makePicture = [panel, &Image](int number) {
         auto *picture = new PictureBox(Image, panel);
         picture->setFixedSize(50, 50);
         picture->setContentsMargins(0, 2, 0, 2);
