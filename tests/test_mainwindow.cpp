@@ -4,6 +4,7 @@
 #include "support/BrokerProcess.h"
 #include "support/DialogWatcher.h"
 #include "support/TestDatabase.h"
+#include "support/SimulatorProcess.h"
 #include "support/TopicRecorder.h"
 #include "support/VisibleTabs.h"
 #include "ui/CoverLayer.h"
@@ -12,6 +13,8 @@
 #include "ui/StatusCircle.h"
 #include "ui/TfrmMain.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +23,7 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -397,51 +401,96 @@ void TestMainWindow::schematicPicturePage()
     QCOMPARE(w->TabControlOverview->currentWidget(), w->TabOverviewMain);
 }
 
+namespace {
+
+// Opens the mode list as a person does, with a click on the box.
+void openList(PopupComboBox *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTRY_VERIFY(box->view()->isVisible());
+    // The release of a click that comes within a double-click time of the
+    // opening one is taken as part of it; a person is never that quick.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+}
+
+// Clicks entry row in the open list's view.
+void clickEntry(PopupComboBox *box, int row)
+{
+    QAbstractItemView *view = box->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(box->model()->index(row, 0)).center());
+    QTRY_VERIFY(!view->isVisible());
+}
+
+QStringList modeCommands(TopicRecorder &out)
+{
+    return out.messages().filter(QStringLiteral("TV0001/Out 3;6;1;"));
+}
+
+} // namespace
+
 void TestMainWindow::modeChoice()
 {
     Fixture f;
     QVERIFY(f.broker.start());
+    SimulatorProcess sim(f.broker, {QStringLiteral("TV0001")}, {1});
+    QVERIFY(sim.start());
     f.writeSettings(QStringLiteral("[User]\nName=demo\nPass=demo1234\n"));
     auto w = f.start();
     QTRY_VERIFY(w->databaseTaskDone());
+    QApplication::setActiveWindow(w.get());
     DialogWatcher watcher;
-    w->btnLoginClick();
-    QTRY_COMPARE(w->lblConnected->text(), QStringLiteral("ПОВРЗАНО"));
     TopicRecorder out(f.broker, QStringLiteral("TV0001/Out"));
-    // The login's feedback period covers the window for 3000 ms, then goes.
-    QVERIFY(!w->findChildren<CoverLayer *>(QStringLiteral("Rect")).isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(w->findChildren<CoverLayer *>(QStringLiteral("Rect")).isEmpty(), 5000);
+    QTest::mouseClick(w->btnLogin, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(w->state().HoldingRegs[1] == 1, 8000);
+    auto covered = [&w] { return !w->findChildren<CoverLayer *>(QStringLiteral("Rect")).isEmpty(); };
+    QTRY_VERIFY_WITH_TIMEOUT(!covered(), 5000);
+    QTabBar *tabs = w->TabControlMain->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(w->TabControlMain->indexOf(w->tabSettings)).center());
+    QCOMPARE(w->TabControlMain->currentWidget(), w->tabSettings);
+    PopupComboBox *mode = w->cmbBoxMode;
+    QTRY_COMPARE(mode->currentText(), QStringLiteral("АВТОМАТСКИ"));
 
-    // Same entry: nothing is sent, no feedback period starts.
-    const int layersBefore = int(w->findChildren<CoverLayer *>(QStringLiteral("Rect")).size());
-    w->cmbBoxMode->setCurrentIndex(0);
-    w->cmbBoxMode->showPopup();
-    w->cmbBoxMode->hidePopup();
-    QTest::qWait(300);
-    QCOMPARE(out.count(QStringLiteral("TV0001/Out 3;6;1;1;")), 0);
-    QCOMPARE(int(w->findChildren<CoverLayer *>(QStringLiteral("Rect")).size()), layersBefore);
-
-    // A new entry: "ОДМОР" sends 3;6;1;2; and holds the switches' refresh.
-    w->cmbBoxMode->showPopup();
-    w->cmbBoxMode->setCurrentIndex(1);
-    w->cmbBoxMode->hidePopup();
+    // Keyboard: the list opened, one entry down, Enter. Sent once, and the
+    // refreshes that follow show the controller's new mode.
+    mode->setFocus();
+    QTest::keyClick(mode, Qt::Key_Space);
+    QTRY_VERIFY(mode->view()->isVisible());
+    QTest::keyClick(mode->view(), Qt::Key_Down);
+    QTest::keyClick(mode->view(), Qt::Key_Return);
     QVERIFY(out.waitFor(QStringLiteral("TV0001/Out 3;6;1;2;")));
     QVERIFY(w->state().CommandPending);
-    QCOMPARE(int(w->findChildren<CoverLayer *>(QStringLiteral("Rect")).size()), layersBefore + 1);
-    QTRY_VERIFY_WITH_TIMEOUT(!w->state().CommandPending, 5000);
+    QVERIFY(covered());
+    QTRY_VERIFY_WITH_TIMEOUT(!covered() && !w->state().CommandPending, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(w->state().HoldingRegs[1] == 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->lblOMode->text(), QStringLiteral("ОДМОР"), 5000);
+    QCOMPARE(mode->currentText(), QStringLiteral("ОДМОР"));
+
+    // Mouse: the list closed on the entry it showed sends nothing and covers
+    // nothing; then a click on the other entry sends it, once.
+    openList(mode);
+    clickEntry(mode, 1);
+    QVERIFY(!covered());
+    QVERIFY(!w->state().CommandPending);
+    openList(mode);
+    clickEntry(mode, 0);
+    QVERIFY(out.waitFor(QStringLiteral("TV0001/Out 3;6;1;1;")));
+    QVERIFY(covered());
+    QTRY_VERIFY_WITH_TIMEOUT(!covered() && !w->state().CommandPending, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->lblOMode->text(), QStringLiteral("АВТОМАТСКИ"), 5000);
+    QCOMPARE(modeCommands(out), (QStringList{"TV0001/Out 3;6;1;2;", "TV0001/Out 3;6;1;1;"}));
 
     // Broker gone: the choice is not sent, so the list shows the mode it had,
     // then the error; no feedback period starts.
+    sim.stop();
     f.broker.kill();
     QTRY_VERIFY(w->lblConnected->text() != QStringLiteral("ПОВРЗАНО"));
-    QTRY_VERIFY_WITH_TIMEOUT(w->findChildren<CoverLayer *>(QStringLiteral("Rect")).isEmpty(), 5000);
-    w->cmbBoxMode->showPopup();
-    w->cmbBoxMode->setCurrentIndex(0);
-    w->cmbBoxMode->hidePopup();
-    QCOMPARE(watcher.texts().size(), 1);
-    QCOMPARE(w->cmbBoxMode->currentIndex(), 1);
+    openList(mode);
+    clickEntry(mode, 1);
+    QVERIFY(watcher.waitForCount(1));
+    QCOMPARE(mode->currentIndex(), 0);
     QVERIFY(!w->state().CommandPending);
-    QVERIFY(w->findChildren<CoverLayer *>(QStringLiteral("Rect")).isEmpty());
+    QVERIFY(!covered());
 }
 
 void TestMainWindow::repeatedStartAndCloseWhilePolling()

@@ -105,7 +105,8 @@ void TfrmMain::cmbBoxModeClosePopup()
 {
     const int index = cmbBoxMode->currentIndex();
     const int before = cmbBoxMode->property("tag").toInt();
-    if (index == before)
+    // Closed on the entry it had (or emptied by a rebuild meanwhile): nothing to send.
+    if (index == before || index < 0)
         return;
     try {
         m_link->WriteHREG(1, index + 1);
