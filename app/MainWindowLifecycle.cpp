@@ -5,11 +5,13 @@
 #include "link/DeviceLink.h"
 #include "link/PublishError.h"
 #include "link/TLoad.h"
+#include "panels/PanelEngine.h"
 #include "panels/PanelRefresh.h"
 #include "ui/CoverLayer.h"
 #include "ui/BusyIndicator.h"
 #include "ui/Messages.h"
 #include "ui/TfrmMain.h"
+#include "ui/TitleStrip.h"
 #include "ui/TranslationTable.h"
 
 #include <QApplication>
@@ -32,7 +34,7 @@ void TfrmMain::FormCreate()
     editLoginUsernameEnter->setText(stored.name);
     editLoginPasswordEnter->setText(stored.pass);
     Lang->setLanguage(stored.language);
-    applyLanguage();
+    translate(this);
     m_state.SchematicNumber = stored.schematic;
     QPoint topLeft;
     if (QScreen *screen = this->screen())
@@ -45,7 +47,7 @@ void TfrmMain::FormCreate()
     TabControlMain->setCurrentWidget(tabLogin);
 
     LoadingShow();
-    m_panelRefresh->start();
+    m_panels->refresh().start();
 
     m_databaseTask = std::thread([this] { DatabaseConnectTask(); });
 }
@@ -104,7 +106,7 @@ void TfrmMain::stopWorkers()
     if (m_workersStopped)
         return;
     m_workersStopped = true;
-    m_panelRefresh->timer().stop();
+    m_panels->refresh().timer().stop();
     m_link->stop();
     if (m_databaseTask.joinable())
         m_databaseTask.join();

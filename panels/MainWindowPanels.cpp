@@ -3,6 +3,7 @@
 #include "accounts/SqlConnection.h"
 #include "link/DeviceLink.h"
 #include "panels/PanelBuilder.h"
+#include "panels/PanelEngine.h"
 #include "panels/PanelRefresh.h"
 #include "panels/SchematicPicture.h"
 #include "ui/ListBox.h"
@@ -18,28 +19,19 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-void TfrmMain::buildPanels()
+PanelBuilder &TfrmMain::panels()
 {
-    m_panelView.FillArchivePlot = [this](std::array<QString, 4> defaults, std::array<QString, 4> plots) {
-        // The chart takes these titles when it is drawn; a controller's own
-        // title wins over the layout's.
-        for (int i = 0; i < 4; ++i)
-            archiveSeriesTitles[i] = plots[i].isEmpty() ? defaults[i] : plots[i];
-    };
-    m_panelBuilder = std::make_unique<PanelBuilder>(m_panelView, m_state, m_database.get(), this);
-    m_panelRefresh = new PanelRefresh(m_state, *m_panelBuilder, [this] { return m_database->isConnected(); }, this);
-    m_panelRefresh->panelsRebuilt = [this] {
-        applyLanguage(listBoxOverview);
-        applyLanguage(listBoxSettings);
-        applyLanguage(TabControlExit);
-    };
-    // Before each paint of the main tab control the sensor tiles are laid out again.
-    TabControlMain->installEventFilter(this);
+    return m_panels->builder();
+}
+
+PanelRefresh &TfrmMain::panelRefresh()
+{
+    return m_panels->refresh();
 }
 
 void TfrmMain::TimerSchematicTimer()
 {
-    m_panelRefresh->TimerSchematicTimer();
+    m_panels->refresh().TimerSchematicTimer();
 }
 
 void TfrmMain::buildSchematicPage()
@@ -99,24 +91,4 @@ void TfrmMain::sBtnSchemeResizeClick()
     HorzScrollBoxSchematic->setWidgetResizable(false);
     const int h = HorzScrollBoxSchematic->viewport()->height();
     GlyphSchematic->setGeometry(0, 0, h * 3 / 2, h);
-}
-
-void TfrmMain::WriteHREG(int reg, int value)
-{
-    m_link->WriteHREG(reg, value);
-}
-
-void TfrmMain::startFeedback(int ms, bool fast)
-{
-    startFeedback(ms, QString(), fast);
-}
-
-void TfrmMain::setCommandPending(bool pending)
-{
-    m_state.CommandPending = pending;
-}
-
-void TfrmMain::showError(const QString &text)
-{
-    MsgError(text);
 }

@@ -14,6 +14,7 @@
 #include "ui/CoverLayer.h"
 #include "ui/ListBox.h"
 #include "ui/PopupComboBox.h"
+#include "ui/StatusStrip.h"
 #include "ui/TfrmMain.h"
 
 #include <QAbstractButton>
@@ -205,7 +206,7 @@ void TestLogin::ownerLogin()
              QFileDevice::Permissions());
 
     // The link to the main controller: connected, and the first reads sent.
-    QTRY_COMPARE(m_w->lblConnected->text(), QStringLiteral("ПОВРЗАНО"));
+    QTRY_COMPARE(m_w->rectConnected->lblConnected->text(), QStringLiteral("ПОВРЗАНО"));
     QVERIFY(out.waitFor(QStringLiteral("TV0001/Out 3;14;1;30;")));
     QVERIFY(out.waitFor(QStringLiteral("TV0001/Out 3;4;1;50;")));
     QVERIFY(out.waitFor(QStringLiteral("TV0001/Out 3;4;51;50;")));
@@ -272,7 +273,7 @@ void TestLogin::databaseGoneAfterStart()
 void TestLogin::logoutCancelledChangesNothing()
 {
     login(QStringLiteral("demo"), QStringLiteral("demo1234"));
-    QTRY_COMPARE(m_w->lblConnected->text(), QStringLiteral("ПОВРЗАНО"));
+    QTRY_COMPARE(m_w->rectConnected->lblConnected->text(), QStringLiteral("ПОВРЗАНО"));
     m_watcher->script({DialogWatcher::Answer::Cancel});
     m_w->SpeedButtonUserLogoutClick();
     QCOMPARE(m_watcher->texts().last(), QStringLiteral("Дали сакате да се одјавите?"));
@@ -281,13 +282,13 @@ void TestLogin::logoutCancelledChangesNothing()
     QCOMPARE(m_w->ProfileFields.size(), 2);
     QCOMPARE(visibleTabs(m_w->TabControlMain), ownerTabs);
     QTest::qWait(200);
-    QCOMPARE(m_w->lblConnected->text(), QStringLiteral("ПОВРЗАНО"));
+    QCOMPARE(m_w->rectConnected->lblConnected->text(), QStringLiteral("ПОВРЗАНО"));
 }
 
 void TestLogin::logoutThenAnotherAccount()
 {
     login(QStringLiteral("demo"), QStringLiteral("demo1234"));
-    QTRY_COMPARE(m_w->lblConnected->text(), QStringLiteral("ПОВРЗАНО"));
+    QTRY_COMPARE(m_w->rectConnected->lblConnected->text(), QStringLiteral("ПОВРЗАНО"));
     m_w->lblSyTimeCOntroller->setText(QStringLiteral("12:34"));
     m_watcher->script({DialogWatcher::Answer::Ok});
     m_w->SpeedButtonUserLogoutClick();
@@ -361,7 +362,7 @@ void TestLogin::keyboardOnlyLogin()
 void TestLogin::clockPage()
 {
     login(QStringLiteral("demo"), QStringLiteral("demo1234"));
-    QTRY_COMPARE(m_w->lblConnected->text(), QStringLiteral("ПОВРЗАНО"));
+    QTRY_COMPARE(m_w->rectConnected->lblConnected->text(), QStringLiteral("ПОВРЗАНО"));
     TopicRecorder out(*m_broker, QStringLiteral("TV0001/Out"));
     m_w->SpeedButtonOverviewSynchronizeClick();
     QCOMPARE(m_w->TabControlOverview->currentWidget(), m_w->TabOverviewSynchronize);
@@ -408,7 +409,7 @@ void TestLogin::englishReachesPanelFields()
         texts << l->text();
     QVERIFY2(texts.contains(QStringLiteral("TIMER MODE ON OTHER DEVICE")), qPrintable(texts.join(" | ")));
     // Texts outside the table stay as they are, status texts included.
-    QTRY_COMPARE(m_w->lblConnected->text(), QStringLiteral("ПОВРЗАНО"));
+    QTRY_COMPARE(m_w->rectConnected->lblConnected->text(), QStringLiteral("ПОВРЗАНО"));
 }
 
 void TestLogin::panelFieldsDriveTheController()
@@ -422,7 +423,7 @@ void TestLogin::panelFieldsDriveTheController()
     QVERIFY(sim.waitForStarted());
     TopicRecorder out(*m_broker, QStringLiteral("TV0001/Out"));
     login(QStringLiteral("demo"), QStringLiteral("demo1234"));
-    QTRY_COMPARE(m_w->lblConnected->text(), QStringLiteral("ПОВРЗАНО"));
+    QTRY_COMPARE(m_w->rectConnected->lblConnected->text(), QStringLiteral("ПОВРЗАНО"));
     QTRY_VERIFY_WITH_TIMEOUT(m_w->state().HoldingRegs[30] == 1, 5000);
     // As a user would: wait until no feedback layer covers the window, on the settings tab.
     auto uncovered = [this] { return m_w->findChildren<CoverLayer *>(QStringLiteral("Rect")).isEmpty(); };
@@ -463,7 +464,7 @@ void TestLogin::panelFieldsDriveTheController()
 
     // The controller switches to schematic 10: the next tick rebuilds the panels for it.
     QTRY_VERIFY_WITH_TIMEOUT(!m_w->state().CommandPending, 6000);
-    m_w->WriteHREG(30, 10);
+    m_w->link().WriteHREG(30, 10);
     QTRY_VERIFY_WITH_TIMEOUT(m_w->panelRefresh().tag() == 10, 8000);
     QVERIFY(panels.RadioButtonFields.empty());  // schematic 10 has no two-choice fields
 

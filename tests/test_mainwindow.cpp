@@ -11,6 +11,8 @@
 #include "ui/MarkableTabWidget.h"
 #include "ui/PopupComboBox.h"
 #include "ui/StatusCircle.h"
+#include "ui/StatusStrip.h"
+#include "ui/TitleStrip.h"
 #include "ui/TfrmMain.h"
 
 #include <QAbstractItemView>
@@ -104,8 +106,8 @@ void TestMainWindow::firstStartShowsDefaultsAndWritesSettingsOnExit()
     QCOMPARE(w->state().SchematicNumber, 1);
     QCOMPARE(visibleTabs(w->TabControlMain), (QStringList{QStringLiteral("tabLogin"), QStringLiteral("tabExit")}));
     QCOMPARE(w->TabControlMain->currentWidget(), w->tabLogin);
-    QCOMPARE(w->lblConnected->text(), QString());
-    QCOMPARE(w->circleConnected->fill(), 0xFFEAEBEAu);
+    QCOMPARE(w->rectConnected->lblConnected->text(), QString());
+    QCOMPARE(w->rectConnected->circleConnected->fill(), 0xFFEAEBEAu);
     // The keyboard serves the login at once.
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->editLoginUsernameEnter));
 
@@ -484,7 +486,7 @@ void TestMainWindow::modeChoice()
     // then the error; no feedback period starts.
     sim.stop();
     f.broker.kill();
-    QTRY_VERIFY(w->lblConnected->text() != QStringLiteral("ПОВРЗАНО"));
+    QTRY_VERIFY(w->rectConnected->lblConnected->text() != QStringLiteral("ПОВРЗАНО"));
     openList(mode);
     clickEntry(mode, 1);
     QVERIFY(watcher.waitForCount(1));
@@ -502,7 +504,7 @@ void TestMainWindow::repeatedStartAndCloseWhilePolling()
         auto w = f.start();
         QTRY_VERIFY(w->databaseTaskDone());
         w->btnLoginClick();
-        QTRY_COMPARE(w->lblConnected->text(), QStringLiteral("ПОВРЗАНО"));
+        QTRY_COMPARE(w->rectConnected->lblConnected->text(), QStringLiteral("ПОВРЗАНО"));
         QTest::qWait(50 * round);
         w->close();
         w.reset();

@@ -3,15 +3,18 @@
 // error timer, the language and the status strip.
 #include "link/DeviceLink.h"
 #include "link/PublishError.h"
+#include "panels/PanelEngine.h"
 #include "panels/PanelRefresh.h"
 #include "ui/ListBox.h"
 #include "ui/MarkableTabWidget.h"
 #include "ui/PictureList.h"
 #include "ui/PopupComboBox.h"
-#include "ui/StatusCircle.h"
+#include "ui/Page.h"
+#include "ui/TitleStrip.h"
 #include "ui/TabSets.h"
 #include "ui/TfrmMain.h"
 #include "ui/TranslationTable.h"
+#include "ui/WidgetTranslation.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -42,6 +45,8 @@ void TfrmMain::AccessChangeLook()
     PanelSetTimerContainer->setVisible(!restricted);
     PanelSynchronize->setVisible(!restricted);
     LayoutDevicesAddNew->setVisible(!restricted);
+    for (Page *page : m_pages)
+        page->applyAccess();
 }
 
 void TfrmMain::TabControlMainChange()
@@ -88,11 +93,8 @@ void TfrmMain::ImageBorderCloseClick()
 
 void TfrmMain::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::WindowStateChange && ImageBorderMaximize) {
-        const bool maximised = windowState() & Qt::WindowMaximized;
-        ImageBorderMaximize->setIcon(PictureList::namedIcon(maximised ? QStringLiteral("title-restore")
-                                                                      : QStringLiteral("title-maximize")));
-    }
+    if (event->type() == QEvent::WindowStateChange && RectangleBorder)
+        RectangleBorder->showWindowState(windowState());
     QMainWindow::changeEvent(event);
 }
 
@@ -127,61 +129,6 @@ void TfrmMain::timerUniversalTimer()
     timerUniversal.stop();
 }
 
-void TfrmMain::applyLanguage(QWidget *root)
-{
-    // The language is chosen once at start. With "en", every text equal to an
-    // entry of the table shows the entry's English text; panel fields built
-    // later pass through here too. Any other code leaves the designed
-    // Macedonian texts as they are.
-    if (Lang->isEmpty())
-        return;
-    if (!root)
-        root = this;
-    auto english = [this](const QObject *o, const QString &text) {
-        return Lang->lookup(o->property("translateUpperCase").toBool() ? text.toUpper() : text);
-    };
-    for (QLabel *l : root->findChildren<QLabel *>()) {
-        const QString e = english(l, l->text());
-        if (!e.isEmpty())
-            l->setText(e);
-    }
-    for (QAbstractButton *b : root->findChildren<QAbstractButton *>()) {
-        const QString e = english(b, b->text());
-        if (!e.isEmpty())
-            b->setText(e);
-    }
-    for (QLineEdit *edit : root->findChildren<QLineEdit *>()) {
-        const QString e = english(edit, edit->placeholderText());
-        if (!e.isEmpty())
-            edit->setPlaceholderText(e);
-    }
-    for (QComboBox *c : root->findChildren<QComboBox *>()) {
-        for (int i = 0; i < c->count(); ++i) {
-            const QString e = english(c, c->itemText(i));
-            if (!e.isEmpty())
-                c->setItemText(i, e);
-        }
-    }
-    for (QTabWidget *t : root->findChildren<QTabWidget *>()) {
-        for (int i = 0; i < t->count(); ++i) {
-            const QString e = english(t, t->tabText(i));
-            if (!e.isEmpty())
-                t->setTabText(i, e);
-        }
-    }
-}
-
-void TfrmMain::showLinkStatus(const QString &text, QRgb colour)
-{
-    lblConnected->setText(text);
-    lblConnected->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(colour).name(QColor::HexArgb)));
-}
-
-void TfrmMain::setCircleColour(QRgb colour)
-{
-    circleConnected->setFill(colour);
-}
-
 void TfrmMain::ConnectMQTT()
 {
     m_link->ConnectMQTT();
@@ -191,15 +138,8 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == panelbackground && event->type() == QEvent::Resize && rectConnected) {
         layoutLayers();
-    } else if (watched == TabControlMain && event->type() == QEvent::Paint && m_panelRefresh) {
-        m_panelRefresh->FlowLayoutSensorsResize();
-    } else if (watched == RectangleBorder) {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            ImageBorderMaximizeClick();
-            return true;
-        }
-        if (m_titleMover.handle(this, event))
-            return true;
+    } else if (watched == TabControlMain && event->type() == QEvent::Paint && m_panels) {
+        m_panels->refresh().FlowLayoutSensorsResize();
     } else if (TabControlMain && watched == TabControlMain->tabBar() && event->type() == QEvent::MouseButtonPress) {
         auto *me = static_cast<QMouseEvent *>(event);
         const int index = TabControlMain->tabBar()->tabAt(me->position().toPoint());
@@ -213,4 +153,65 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
             TabUserMouseDown();
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// --- What the pages ask of the window ---
+
+void TfrmMain::showMainTabs(int TabTag)
+{
+    ::TabShowTabs(TabControlMain, TabTag);
+}
+
+void TfrmMain::setMainTab(const QString &tabName)
+{
+    for (int i = 0; i < TabControlMain->count(); ++i) {
+        if (TabControlMain->widget(i)->objectName() == tabName)
+            TabControlMain->setCurrentIndex(i);
+    }
+}
+
+void TfrmMain::setMainTabTag(const QString &tabName, int tag)
+{
+    for (int i = 0; i < TabControlMain->count(); ++i) {
+        if (TabControlMain->widget(i)->objectName() == tabName)
+            TabControlMain->widget(i)->setProperty("tag", tag);
+    }
+}
+
+QString TfrmMain::currentMainTab() const
+{
+    return TabControlMain->currentWidget() ? TabControlMain->currentWidget()->objectName() : QString();
+}
+
+void TfrmMain::slideTo(const QString &pageName)
+{
+    auto *page = TabControlMain->findChild<QWidget *>(pageName);
+    if (auto *control = page ? qobject_cast<QStackedWidget *>(page->parentWidget()) : nullptr) {
+        slideTo(control, page);
+        if (auto *p = qobject_cast<Page *>(page))
+            p->opened();
+    }
+}
+
+void TfrmMain::translate(QWidget *root)
+{
+    applyTranslation(*Lang, root);
+}
+
+void TfrmMain::loggedIn()
+{
+    for (Page *page : m_pages)
+        page->onLogin();
+}
+
+void TfrmMain::loggedOut()
+{
+    for (Page *page : m_pages)
+        page->onLogout();
+}
+
+void TfrmMain::controllerChanged()
+{
+    for (Page *page : m_pages)
+        page->onControllerChanged();
 }

@@ -4,6 +4,7 @@
 #include "accounts/TProfileField.h"
 #include "link/DeviceLink.h"
 #include "panels/PanelBuilder.h"
+#include "panels/PanelEngine.h"
 #include "panels/PanelRefresh.h"
 #include "ui/BusyIndicator.h"
 #include "ui/CoverLayer.h"
@@ -11,7 +12,8 @@
 #include "ui/PictureButton.h"
 #include "ui/PictureList.h"
 #include "ui/PopupComboBox.h"
-#include "ui/StatusCircle.h"
+#include "ui/StatusStrip.h"
+#include "ui/TitleStrip.h"
 #include "ui/TranslationTable.h"
 
 #include <QApplication>
@@ -33,8 +35,6 @@ namespace {
 
 constexpr int windowWidth = 1000;
 constexpr int windowHeight = 700;
-constexpr int titleHeight = 40;
-constexpr int statusHeight = 25;
 
 QWidget *namedPage(const QString &name, QWidget *parent = nullptr)
 {
@@ -110,34 +110,17 @@ QToolButton *showPasswordButton(const QString &name, QLineEdit *edit)
     return b;
 }
 
-QToolButton *titleButton(const QString &name, const QString &picture, const QString &hover, const QString &tip)
-{
-    auto *b = new QToolButton;
-    b->setObjectName(name);
-    b->setFixedSize(40, 40);
-    b->setIcon(PictureList::namedIcon(picture));
-    b->setIconSize(QSize(18, 18));
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAccessibleName(tip);
-    b->setToolTip(tip);
-    b->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"
-                                    "QToolButton:hover { background: %1; }")
-                         .arg(hover));
-    return b;
-}
-
 } // namespace
 
 TfrmMain::TfrmMain(const DeploymentConfig &config, QString settingsPath, QWidget *parent)
     : QMainWindow(parent), m_config(config), m_settings(std::move(settingsPath)), Lang(new TranslationTable(this)),
-      m_database(std::make_unique<SqlConnection>())
+      m_database(std::make_unique<SqlConnection>()), m_link(new DeviceLink(m_state, m_config, this)),
+      m_ctx{m_state, m_config, *m_database, *m_link, m_settings, *Lang, *this, m_clock}
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Termovia"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowIcon(PictureList::namedIcon(QStringLiteral("app")));
-    m_link = new DeviceLink(m_state, m_config, this);
     buildUi();
     FormCreate();
 }
@@ -146,11 +129,8 @@ TfrmMain::~TfrmMain()
 {
     stopWorkers();
     clearProfileFields();
-    // The refresh watches widgets of the window and uses the builder: both go
-    // while every widget still exists.
-    delete m_panelRefresh;
-    m_panelRefresh = nullptr;
-    m_panelBuilder.reset();
+    // The panel fields go while every widget still exists.
+    m_panels.reset();
 }
 
 void TfrmMain::buildUi()
@@ -189,7 +169,11 @@ void TfrmMain::buildUi()
     RectangleBackgroundCover->setPalette(cover);
     RectangleBackgroundCover->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    buildTitleStrip(panelbackground);
+    RectangleBorder = new TitleStrip(panelbackground);
+    connect(RectangleBorder, &TitleStrip::minimizeClicked, this, [this] { ImageBorderMinimizeClick(); });
+    connect(RectangleBorder, &TitleStrip::maximizeClicked, this, [this] { ImageBorderMaximizeClick(); });
+    connect(RectangleBorder, &TitleStrip::closeClicked, this, [this] { ImageBorderCloseClick(); });
+    m_panels = std::make_unique<PanelEngine>(m_ctx);
 
     TabControlMain = new QTabWidget(panelbackground);
     TabControlMain->setObjectName(QStringLiteral("TabControlMain"));
@@ -237,7 +221,7 @@ void TfrmMain::buildUi()
     buildUserPages();
     buildExitPage();
     buildPlaceholderPages();
-    buildStatusStrip(panelbackground);
+    rectConnected = new StatusStrip(panelbackground);
 
     RectangleLoading = new CoverLayer(this);
     RectangleLoading->setObjectName(QStringLiteral("RectangleLoading"));
@@ -247,10 +231,11 @@ void TfrmMain::buildUi()
     timerUniversal.setObjectName(QStringLiteral("timerUniversal"));
     timerUniversal.setInterval(2000);
     connect(&timerUniversal, &QTimer::timeout, this, [this] { timerUniversalTimer(); });
-    buildPanels();
+    // Before each paint of the main tab control the sensor tiles are laid out again.
+    TabControlMain->installEventFilter(this);
 
-    connect(m_link, &DeviceLink::statusTextChanged, this, &TfrmMain::showLinkStatus);
-    connect(m_link, &DeviceLink::circleColourChanged, this, &TfrmMain::setCircleColour);
+    connect(m_link, &DeviceLink::statusTextChanged, rectConnected, &StatusStrip::showLinkStatus);
+    connect(m_link, &DeviceLink::circleColourChanged, rectConnected, &StatusStrip::setCircleColour);
     m_link->hooks().clockAnswer = [this](const QStringList &fields) { showControllerClock(fields); };
     m_link->hooks().clearSchedules = [this] { ClearSched(); };
 
@@ -258,81 +243,16 @@ void TfrmMain::buildUi()
     layoutLayers();
 }
 
-void TfrmMain::buildTitleStrip(QWidget *root)
-{
-    RectangleBorder = new QFrame(root);
-    RectangleBorder->setObjectName(QStringLiteral("RectangleBorder"));
-    RectangleBorder->setStyleSheet(QStringLiteral("#RectangleBorder { background: #181818; }"));
-    RectangleBorder->installEventFilter(this);
-    auto *row = new QHBoxLayout(RectangleBorder);
-    row->setContentsMargins(6, 0, 0, 0);
-    row->setSpacing(8);
-
-    auto *circle = new QLabel(RectangleBorder);
-    circle->setObjectName(QStringLiteral("CircleBorderIcon"));
-    circle->setFixedSize(50, 32);
-    circle->setStyleSheet(QStringLiteral("#CircleBorderIcon { background: white; border-radius: 16px; }"));
-    circle->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ImageTitle = new QLabel(circle);
-    ImageTitle->setObjectName(QStringLiteral("ImageTitle"));
-    ImageTitle->setGeometry(9, 0, 32, 32);
-    ImageTitle->setPixmap(PictureList::named(QStringLiteral("app"), QSize(26, 26)));
-    ImageTitle->setAlignment(Qt::AlignCenter);
-    row->addWidget(circle);
-
-    LabelTitle = plainLabel(QStringLiteral("LabelTitle"), QStringLiteral("Termovia"), RectangleBorder, 16);
-    LabelTitle->setStyleSheet(QStringLiteral("color: #CCCCCC;"));
-    LabelTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(LabelTitle, 1);
-
-    ImageBorderMinimize = titleButton(QStringLiteral("ImageBorderMinimize"), QStringLiteral("title-minimize"),
-                                      QStringLiteral("#2b6cb0"), QStringLiteral("Минимизирај"));
-    ImageBorderMaximize = titleButton(QStringLiteral("ImageBorderMaximize"), QStringLiteral("title-maximize"),
-                                      QStringLiteral("#2b6cb0"), QStringLiteral("Зголеми"));
-    ImageBorderClose = titleButton(QStringLiteral("ImageBorderClose"), QStringLiteral("title-close"),
-                                   QStringLiteral("#e81123"), QStringLiteral("Затвори"));
-    row->setSpacing(0);
-    for (QToolButton *b : {ImageBorderMinimize, ImageBorderMaximize, ImageBorderClose})
-        row->addWidget(b);
-    connect(ImageBorderMinimize, &QToolButton::clicked, this, [this] { ImageBorderMinimizeClick(); });
-    connect(ImageBorderMaximize, &QToolButton::clicked, this, [this] { ImageBorderMaximizeClick(); });
-    connect(ImageBorderClose, &QToolButton::clicked, this, [this] { ImageBorderCloseClick(); });
-}
-
-void TfrmMain::buildStatusStrip(QWidget *root)
-{
-    rectConnected = new QFrame(root);
-    rectConnected->setObjectName(QStringLiteral("rectConnected"));
-    rectConnected->setStyleSheet(QStringLiteral("#rectConnected { background: rgba(217,217,217,170); }"));
-
-    circleConnected = new StatusCircle(rectConnected);
-    circleConnected->setObjectName(QStringLiteral("circleConnected"));
-    circleConnected->setAccessibleName(QStringLiteral("Одговор од контролерот"));
-
-    lblConnected = plainLabel(QStringLiteral("lblConnected"), QString(), rectConnected, 14);
-    lblConnected->setAlignment(Qt::AlignCenter);
-    lblConnected->setAccessibleName(QStringLiteral("Статус на врската"));
-
-    LabelAppVersion = plainLabel(QStringLiteral("LabelAppVersion"), QStringLiteral("2.D.088"), rectConnected, 11);
-    LabelAppVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-    ImageLogo = new QLabel(rectConnected);
-    ImageLogo->setObjectName(QStringLiteral("ImageLogo"));
-    ImageLogo->setPixmap(PictureList::named(QStringLiteral("logo"), QSize(90, 20)));
-}
-
 void TfrmMain::layoutLayers()
 {
     const QRect all = panelbackground->rect();
     imageBackground->setGeometry(all);
     RectangleBackgroundCover->setGeometry(all);
-    RectangleBorder->setGeometry(0, 0, all.width(), titleHeight);
-    TabControlMain->setGeometry(0, titleHeight, all.width(), all.height() - titleHeight - statusHeight);
-    rectConnected->setGeometry(0, all.height() - statusHeight, all.width(), statusHeight);
-    circleConnected->move(4, (statusHeight - circleConnected->height()) / 2);
-    lblConnected->setGeometry(0, 0, all.width(), statusHeight);
-    ImageLogo->setGeometry(all.width() - 94, 2, 90, statusHeight - 4);
-    LabelAppVersion->setGeometry(all.width() - 94 - 80, 0, 74, statusHeight);
+    const int title = TitleStrip::stripHeight;
+    const int status = StatusStrip::stripHeight;
+    RectangleBorder->setGeometry(0, 0, all.width(), title);
+    TabControlMain->setGeometry(0, title, all.width(), all.height() - title - status);
+    rectConnected->setGeometry(0, all.height() - status, all.width(), status);
     imageBackground->lower();
     RectangleBackgroundCover->stackUnder(RectangleBorder);
     imageBackground->stackUnder(RectangleBackgroundCover);
@@ -436,11 +356,11 @@ void TfrmMain::buildOverviewPages()
     TabOverviewSchematic = TabControlOverview->widget(4);
 
     // The fixed rows the panels are built into.
-    m_panelView = buildPanelView(TabOverviewMain);
-    listBoxOverview = m_panelView.listBoxOverview;
-    lblOMode = m_panelView.lblOMode;
+    PanelView &view = m_panels->view();
+    listBoxOverview = view.listBoxOverview;
+    lblOMode = view.lblOMode;
     lblOMode->setTextFormat(Qt::PlainText);
-    lblPDeviceName = m_panelView.lblODevName;
+    lblPDeviceName = view.lblODevName;
     lblPDeviceName->setObjectName(QStringLiteral("lblPDeviceName"));
     lblPDeviceName->setTextFormat(Qt::PlainText);
     for (QLabel *value : {lblPDeviceName, lblOMode}) {
@@ -450,10 +370,10 @@ void TfrmMain::buildOverviewPages()
         value->setFont(f);
         value->setContentsMargins(4, 0, 0, 0);
     }
-    FlowLayoutSensors = m_panelView.FlowLayoutSensors;
-    GlyphSchematic = m_panelView.GlyphSchematic;
-    TabControlExit = m_panelView.TabControlExit;
-    SpeedButtonOverviewSchedule = m_panelView.SpeedButtonOverviewSchedule;
+    FlowLayoutSensors = view.FlowLayoutSensors;
+    GlyphSchematic = view.GlyphSchematic;
+    TabControlExit = view.TabControlExit;
+    SpeedButtonOverviewSchedule = view.SpeedButtonOverviewSchedule;
     auto addCaption = [](QWidget *row, const QString &name, const QString &text) {
         auto *caption = plainLabel(name, text, row, 14);
         caption->setContentsMargins(15, 0, 0, 0);
@@ -463,8 +383,8 @@ void TfrmMain::buildOverviewPages()
             box->setStretch(1, 1);
         }
     };
-    addCaption(m_panelView.ListBoxItemOverviewDevName, QStringLiteral("LabelODevice"), QStringLiteral("Уред:"));
-    addCaption(m_panelView.ListBoxItem31, QStringLiteral("LabelOModeTitle"), QStringLiteral("Режим:"));
+    addCaption(view.ListBoxItemOverviewDevName, QStringLiteral("LabelODevice"), QStringLiteral("Уред:"));
+    addCaption(view.ListBoxItem31, QStringLiteral("LabelOModeTitle"), QStringLiteral("Режим:"));
 
     auto *main = new QVBoxLayout(TabOverviewMain);
     main->setContentsMargins(0, 0, 0, 0);
@@ -505,10 +425,10 @@ void TfrmMain::buildSettingsPage()
 {
     auto *outer = new QVBoxLayout(tabSettings);
     outer->setContentsMargins(0, 0, 0, 0);
-    listBoxSettings = m_panelView.listBoxSettings;
+    listBoxSettings = m_panels->view().listBoxSettings;
     listBoxSettings->setParent(tabSettings);
     outer->addWidget(listBoxSettings);
-    cmbBoxMode = qobject_cast<PopupComboBox *>(m_panelView.cmbBoxMode);
+    cmbBoxMode = qobject_cast<PopupComboBox *>(m_panels->view().cmbBoxMode);
     cmbBoxMode->setAccessibleName(QStringLiteral("Режим"));
     cmbBoxMode->setMinimumHeight(35);
     connect(cmbBoxMode, &PopupComboBox::popupOpened, this, [this] { cmbBoxModeClick(); });

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/Clock.h"
 #include "app/DeploymentConfig.h"
 #include "app/SettingsFile.h"
 #include "app/SharedState.h"
-#include "panels/PanelActions.h"
-#include "panels/PanelView.h"
-#include "ui/WindowMover.h"
+#include "ui/PageContext.h"
+#include "ui/WindowServices.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -18,7 +18,9 @@ class CoverLayer;
 class DeviceLink;
 class ListBox;
 class PanelBuilder;
+class PanelEngine;
 class PanelRefresh;
+class Page;
 class PopupComboBox;
 class QAbstractButton;
 class QFrame;
@@ -30,13 +32,14 @@ class QStackedWidget;
 class QTabWidget;
 class QToolButton;
 class SqlConnection;
-class StatusCircle;
+class StatusStrip;
+class TitleStrip;
 class TProfileField;
 class TranslationTable;
 
 // The main window: every handler of the program's one window. The widgets
 // carry the object names the rest of the program finds them by.
-class TfrmMain : public QMainWindow, public PanelActions {
+class TfrmMain : public QMainWindow, public WindowServices {
     Q_OBJECT
 public:
     // Builds the window and runs the start-up sequence (FormCreate).
@@ -60,21 +63,32 @@ public:
     void stopWorkers();
     bool databaseTaskDone() const { return m_databaseTaskDone; }
 
-    // --- Messages and the busy overlay ---
-    void MsgWarning(const QString &text);
-    void MsgError(const QString &text);
-    void MsgSuccess(const QString &text);
-    void MsgInfo(const QString &text);
-    bool MsgConfirm(const QString &text);
-    void MsgConfirmProc(const QString &text, const std::function<void()> &proc);
-    void LoadingShow();
-    void LoadingHide();
+    // --- What the pages ask of the window ---
+    void MsgWarning(const QString &text) override;
+    void MsgError(const QString &text) override;
+    void MsgSuccess(const QString &text) override;
+    void MsgInfo(const QString &text) override;
+    bool MsgConfirm(const QString &text) override;
+    void MsgConfirmProc(const QString &text, const std::function<void()> &proc) override;
+    void LoadingShow() override;
+    void LoadingHide() override;
     bool isLoadingShown() const;
+    void startFeedback(int ms, const QString &command, bool fast) override;
+    void guarded(const std::function<void()> &body) override;
+    void showMainTabs(int TabTag) override;
+    void setMainTab(const QString &tabName) override;
+    void setMainTabTag(const QString &tabName, int tag) override;
+    QString currentMainTab() const override;
+    void slideTo(const QString &pageName) override;
+    void translate(QWidget *root) override;
+    void loggedIn() override;
+    void loggedOut() override;
+    void controllerChanged() override;
+    void AccessChangeLook() override;
 
     // --- Navigation and window chrome ---
     void TabShowTabs(QTabWidget *TabCtrl, int TabTag);
     void TabColor(QTabWidget *tabs, QWidget *tab, bool Enable, QRgb Clr);
-    void AccessChangeLook();
     void TabControlMainChange();
     void tabOverviewMouseDown();
     void tabSettingsMouseDown();
@@ -85,8 +99,6 @@ public:
     void cmbBoxModeClick();
     void cmbBoxModeClosePopup();
     void timerUniversalTimer();
-    // Shows every window text that the language table translates.
-    void applyLanguage(QWidget *root = nullptr);
 
     // --- Device link (status strip, clock page) ---
     void ConnectMQTT();
@@ -95,8 +107,6 @@ public:
     void btnSySynchronizeClick();
     void showControllerClock(const QStringList &fields);
     void SpeedButtonOverviewBackClick();
-    void showLinkStatus(const QString &text, QRgb colour);
-    void setCircleColour(QRgb colour);
 
     // --- Login ---
     void btnLoginClick();
@@ -110,36 +120,17 @@ public:
     void ActiveUserCredentials(const TUser &user);
     void ClearSched();
 
-    // A command-feedback period over the window (TLoad).
-    void startFeedback(int ms, const QString &command, bool fast);
-
     // --- Panels ---
-    PanelBuilder &panels() { return *m_panelBuilder; }
-    PanelRefresh &panelRefresh() { return *m_panelRefresh; }
+    PanelBuilder &panels();
+    PanelRefresh &panelRefresh();
     void sBtnOSchemeClick();
     void sBtnSchemeResizeClick();
-    // What the panel fields ask of the window.
-    void WriteHREG(int reg, int value) override;
-    void startFeedback(int ms, bool fast) override;
-    void setCommandPending(bool pending) override;
-    void showError(const QString &text) override;
-    // Titles of the archive chart's four series, as the last rebuild named them.
-    std::array<QString, 4> archiveSeriesTitles;
-
-    // Runs a handler body; a PublishError or SqlError that escapes it is shown
-    // in a plain error dialog and the program goes on.
-    void guarded(const std::function<void()> &body);
 
     // --- Widgets (object names as the program knows them) ---
     QWidget *panelbackground = nullptr;
     QLabel *imageBackground = nullptr;
     QWidget *RectangleBackgroundCover = nullptr;
-    QFrame *RectangleBorder = nullptr;
-    QLabel *ImageTitle = nullptr;
-    QLabel *LabelTitle = nullptr;
-    QToolButton *ImageBorderMinimize = nullptr;
-    QToolButton *ImageBorderMaximize = nullptr;
-    QToolButton *ImageBorderClose = nullptr;
+    TitleStrip *RectangleBorder = nullptr;
     QTabWidget *TabControlMain = nullptr;
     QWidget *tabLogin = nullptr;
     QWidget *tabRegister = nullptr;
@@ -149,11 +140,7 @@ public:
     QWidget *tabDevices = nullptr;
     QWidget *TabUser = nullptr;
     QWidget *tabExit = nullptr;
-    QFrame *rectConnected = nullptr;
-    StatusCircle *circleConnected = nullptr;
-    QLabel *lblConnected = nullptr;
-    QLabel *LabelAppVersion = nullptr;
-    QLabel *ImageLogo = nullptr;
+    StatusStrip *rectConnected = nullptr;
     CoverLayer *RectangleLoading = nullptr;
 
     // Login page
@@ -246,13 +233,10 @@ protected:
 
 private:
     void buildUi();
-    void buildTitleStrip(QWidget *root);
-    void buildStatusStrip(QWidget *root);
     void buildLoginPage();
     void buildOverviewPages();
     void buildClockPage();
     void buildSchematicPage();
-    void buildPanels();
     void buildSettingsPage();
     void buildUserPages();
     void buildExitPage();
@@ -261,6 +245,7 @@ private:
     void DatabaseConnectTask();
     void clearProfileFields();
     void slideTo(QStackedWidget *control, QWidget *page);
+    QList<Page *> m_pages; // every page the window tells of logins, logouts and access changes
 
     SharedState m_state;
     DeploymentConfig m_config;
@@ -268,11 +253,10 @@ private:
     TranslationTable *Lang = nullptr;
     std::unique_ptr<SqlConnection> m_database;
     DeviceLink *m_link = nullptr;
-    PanelView m_panelView;
-    std::unique_ptr<PanelBuilder> m_panelBuilder;
-    PanelRefresh *m_panelRefresh = nullptr;
+    SystemClock m_clock;
+    PageContext m_ctx;
+    std::unique_ptr<PanelEngine> m_panels;
     std::thread m_databaseTask;
     bool m_databaseTaskDone = false;
     bool m_workersStopped = false;
-    WindowMover m_titleMover;
 };
