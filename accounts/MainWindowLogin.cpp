@@ -130,9 +130,7 @@ void TfrmMain::SpeedButtonUserLogoutClick()
         self->clearProfileFields();
         self->TabControlMain->setCurrentWidget(self->tabLogin);
         self->ClearSched();
-        self->lblSyTimeCOntroller->setText(QStringLiteral("00:00"));
-        self->lblSyDateController->clear();
-        self->lblSyDayController->clear();
+        self->loggedOut();
         self->m_link->Disconnect();
     });
 }

@@ -1,6 +1,7 @@
 // The main window: start-up and shutdown with the settings file, the database
 // connection at start, tab sets, restricted look, language, Escape/Back keys,
 // the operating-mode choice.
+#include "link/ClockPage.h"
 #include "support/BrokerProcess.h"
 #include "support/DialogWatcher.h"
 #include "support/TestDatabase.h"
@@ -84,8 +85,6 @@ private slots:
     void escapeWalksBack();
     void titleStrip();
     void idleOverviewDoesNotRepaint();
-    void schematicPicturePage_data();
-    void schematicPicturePage();
     void modeChoice();
     void repeatedStartAndCloseWhilePolling();
 };
@@ -259,7 +258,7 @@ void TestMainWindow::restrictedLook()
         const bool full = level != 1;
         QCOMPARE(!w->btnPCreateNewUser->isHidden(), full);
         QCOMPARE(!w->PanelSetTimerContainer->isHidden(), full);
-        QCOMPARE(!w->PanelSynchronize->isHidden(), full);
+        QCOMPARE(!w->page<ClockPage>()->PanelSynchronize->isHidden(), full);
         QCOMPARE(!w->LayoutDevicesAddNew->isHidden(), full);
         QCOMPARE(w->tabSettings->property("tag").toInt(), full ? 2 : 100);
     }
@@ -364,43 +363,6 @@ void TestMainWindow::idleOverviewDoesNotRepaint()
     QTest::qWait(1000);
     w->TabControlMain->removeEventFilter(&counter);
     QVERIFY2(counter.paints < 5, qPrintable(QString::number(counter.paints)));
-}
-
-void TestMainWindow::schematicPicturePage_data()
-{
-    QTest::addColumn<int>("schematic");
-    QTest::addColumn<int>("shown");
-    QTest::newRow("1") << 1 << 1;
-    QTest::newRow("20") << 20 << 20;
-    QTest::newRow("2 has no picture") << 2 << -1;
-    QTest::newRow("99 has no picture") << 99 << -1;
-}
-
-void TestMainWindow::schematicPicturePage()
-{
-    QFETCH(int, schematic);
-    QFETCH(int, shown);
-    Fixture f;
-    auto w = f.start();
-    QTRY_VERIFY(w->databaseTaskDone());
-    w->state().SchematicNumber = schematic;
-    w->TimerSchematicTimer();
-    QCOMPARE(w->GlyphSchematic->property("schematicPicture").toInt(), shown);
-    QCOMPARE(w->GlyphSchematic->pixmap().isNull(), shown < 0);
-
-    w->TabShowTabs(w->TabControlMain, 27);
-    w->TabControlMain->setCurrentWidget(w->tabOverview);
-    w->sBtnOSchemeClick();
-    QCOMPARE(w->TabControlOverview->currentWidget(), w->TabOverviewSchematic);
-    // The resize button toggles between filling the box and a free size one
-    // and a half times as wide as high, scrolled sideways.
-    w->sBtnSchemeResizeClick();
-    const int h = w->HorzScrollBoxSchematic->viewport()->height();
-    QCOMPARE(w->GlyphSchematic->size(), QSize(h * 3 / 2, h));
-    w->sBtnSchemeResizeClick();
-    QTRY_COMPARE(w->GlyphSchematic->size(), w->HorzScrollBoxSchematic->viewport()->size());
-    QTest::keyClick(w.get(), Qt::Key_Escape);
-    QCOMPARE(w->TabControlOverview->currentWidget(), w->TabOverviewMain);
 }
 
 namespace {

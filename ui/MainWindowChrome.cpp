@@ -42,8 +42,6 @@ void TfrmMain::AccessChangeLook()
     const bool restricted = m_state.ActiveUser.AccessLvl == 1;
     btnPCreateNewUser->setVisible(!restricted);
     tabSettings->setProperty("tag", restricted ? 100 : 2);
-    PanelSetTimerContainer->setVisible(!restricted);
-    PanelSynchronize->setVisible(!restricted);
     LayoutDevicesAddNew->setVisible(!restricted);
     for (Page *page : m_pages)
         page->applyAccess();
@@ -185,11 +183,12 @@ QString TfrmMain::currentMainTab() const
 
 void TfrmMain::slideTo(const QString &pageName)
 {
-    auto *page = TabControlMain->findChild<QWidget *>(pageName);
-    if (auto *control = page ? qobject_cast<QStackedWidget *>(page->parentWidget()) : nullptr) {
-        slideTo(control, page);
-        if (auto *p = qobject_cast<Page *>(page))
-            p->opened();
+    auto *page = TabControlMain->findChild<Page *>(pageName);
+    for (QWidget *w = page ? page->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto *stack = qobject_cast<PageStack *>(w)) {
+            stack->slideTo(page);
+            return;
+        }
     }
 }
 

@@ -2,16 +2,20 @@
 
 #include "accounts/SqlConnection.h"
 #include "accounts/TProfileField.h"
+#include "link/ClockPage.h"
 #include "link/DeviceLink.h"
 #include "panels/PanelBuilder.h"
 #include "panels/PanelEngine.h"
 #include "panels/PanelRefresh.h"
+#include "panels/SchematicPage.h"
 #include "ui/BusyIndicator.h"
 #include "ui/CoverLayer.h"
 #include "ui/ListBox.h"
 #include "ui/PictureButton.h"
 #include "ui/PictureList.h"
+#include "ui/PageStack.h"
 #include "ui/PopupComboBox.h"
+#include "ui/StandInPage.h"
 #include "ui/StatusStrip.h"
 #include "ui/TitleStrip.h"
 #include "ui/TranslationTable.h"
@@ -129,8 +133,12 @@ TfrmMain::~TfrmMain()
 {
     stopWorkers();
     clearProfileFields();
-    // The panel fields go while every widget still exists.
+    // The panel fields go while every widget still exists, then the pages,
+    // while everything their context names still exists.
     m_panels.reset();
+    m_pages.clear();
+    delete TabControlMain;
+    TabControlMain = nullptr;
 }
 
 void TfrmMain::buildUi()
@@ -206,7 +214,12 @@ void TfrmMain::buildUi()
         {&tabExit, "tabExit", 7, "tab-exit", "Излез"},
     };
     for (const MainTab &t : tabs) {
-        *t.page = namedPage(QString::fromLatin1(t.name));
+        const QString name = QString::fromLatin1(t.name);
+        Page *page = name == QLatin1String("tabOverview")
+                         ? static_cast<Page *>(new PageStack(m_ctx, name, QStringLiteral("TabControlOverview")))
+                         : new StandInPage(m_ctx, name);
+        m_pages << page;
+        *t.page = page;
         (*t.page)->setProperty("tag", t.tag);
         const int index = TabControlMain->addTab(*t.page, PictureList::namedIcon(QString::fromLatin1(t.picture)), QString());
         TabControlMain->setTabToolTip(index, QString::fromUtf8(t.accessible));
@@ -236,8 +249,6 @@ void TfrmMain::buildUi()
 
     connect(m_link, &DeviceLink::statusTextChanged, rectConnected, &StatusStrip::showLinkStatus);
     connect(m_link, &DeviceLink::circleColourChanged, rectConnected, &StatusStrip::setCircleColour);
-    m_link->hooks().clockAnswer = [this](const QStringList &fields) { showControllerClock(fields); };
-    m_link->hooks().clearSchedules = [this] { ClearSched(); };
 
     resize(windowWidth, windowHeight);
     layoutLayers();
@@ -341,19 +352,14 @@ void TfrmMain::buildLoginPage()
 
 void TfrmMain::buildOverviewPages()
 {
-    auto *outer = new QVBoxLayout(tabOverview);
-    outer->setContentsMargins(0, 0, 0, 0);
-    TabControlOverview = pageControl(QStringLiteral("TabControlOverview"),
-                                     {QStringLiteral("TabOverviewMain"), QStringLiteral("TabOverviewArchive"),
-                                      QStringLiteral("TabOverviewSchedule"), QStringLiteral("TabOverviewSynchronize"),
-                                      QStringLiteral("TabOverviewSchematic")},
-                                     tabOverview);
-    outer->addWidget(TabControlOverview);
-    TabOverviewMain = TabControlOverview->widget(0);
-    TabOverviewArchive = TabControlOverview->widget(1);
-    TabOverviewSchedule = TabControlOverview->widget(2);
-    TabOverviewSynchronize = TabControlOverview->widget(3);
-    TabOverviewSchematic = TabControlOverview->widget(4);
+    auto *overview = static_cast<PageStack *>(tabOverview);
+    TabControlOverview = overview->control();
+    TabOverviewMain = add(overview, new StandInPage(m_ctx, QStringLiteral("TabOverviewMain")));
+    TabOverviewArchive = add(overview, new StandInPage(m_ctx, QStringLiteral("TabOverviewArchive")));
+    auto *schedulePage = add(overview, new StandInPage(m_ctx, QStringLiteral("TabOverviewSchedule")));
+    TabOverviewSchedule = schedulePage;
+    TabOverviewSynchronize = add(overview, new ClockPage(m_ctx));
+    TabOverviewSchematic = add(overview, new SchematicPage(m_ctx, *m_panels));
 
     // The fixed rows the panels are built into.
     PanelView &view = m_panels->view();
@@ -371,7 +377,6 @@ void TfrmMain::buildOverviewPages()
         value->setContentsMargins(4, 0, 0, 0);
     }
     FlowLayoutSensors = view.FlowLayoutSensors;
-    GlyphSchematic = view.GlyphSchematic;
     TabControlExit = view.TabControlExit;
     SpeedButtonOverviewSchedule = view.SpeedButtonOverviewSchedule;
     auto addCaption = [](QWidget *row, const QString &name, const QString &text) {
@@ -407,16 +412,15 @@ void TfrmMain::buildOverviewPages()
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{SpeedButtonOverviewArchive, SpeedButtonOverviewSchedule,
                                                                         SpeedButtonOverviewSynchronize, sBtnOScheme})
         header->addWidget(b);
-    connect(SpeedButtonOverviewSynchronize, &QAbstractButton::clicked, this, [this] { SpeedButtonOverviewSynchronizeClick(); });
+    connect(SpeedButtonOverviewSynchronize, &QAbstractButton::clicked, this,
+            [this] { SpeedButtonOverviewSynchronizeClick(); });
     connect(sBtnOScheme, &QAbstractButton::clicked, this, [this] { sBtnOSchemeClick(); });
     main->addLayout(header);
     main->addWidget(listBoxOverview);
 
-    buildClockPage();
-    buildSchematicPage();
-
     auto *schedule = new QVBoxLayout(TabOverviewSchedule);
     PanelSetTimerContainer = namedPage(QStringLiteral("PanelSetTimerContainer"), TabOverviewSchedule);
+    schedulePage->addAdminOnly(PanelSetTimerContainer);
     schedule->addWidget(PanelSetTimerContainer);
     schedule->addWidget(TabControlExit, 1);
 }

@@ -5,6 +5,7 @@
 #include "app/SettingsFile.h"
 #include "app/SharedState.h"
 #include "ui/PageContext.h"
+#include "ui/PageStack.h"
 #include "ui/WindowServices.h"
 
 #include <QMainWindow>
@@ -105,7 +106,6 @@ public:
     void SpeedButtonOverviewSynchronizeClick();
     void timerClockTimer();
     void btnSySynchronizeClick();
-    void showControllerClock(const QStringList &fields);
     void SpeedButtonOverviewBackClick();
 
     // --- Login ---
@@ -125,6 +125,9 @@ public:
     PanelRefresh &panelRefresh();
     void sBtnOSchemeClick();
     void sBtnSchemeResizeClick();
+
+    // The first page of type P, or nullptr.
+    template <class P> P *page() const { return findChild<P *>(); }
 
     // --- Widgets (object names as the program knows them) ---
     QWidget *panelbackground = nullptr;
@@ -186,13 +189,8 @@ public:
     PopupComboBox *cmbBoxMode = nullptr;
     QLabel *lblOMode = nullptr;
     QWidget *FlowLayoutSensors = nullptr;
-    QLabel *GlyphSchematic = nullptr;
-    QScrollArea *HorzScrollBoxSchematic = nullptr;
-    QToolButton *sBtnSchemeResize = nullptr;
-    QToolButton *SpeedButtonOverviewSchematicBack = nullptr;
     QTabWidget *TabControlExit = nullptr;
     QWidget *PanelSetTimerContainer = nullptr;
-    QWidget *PanelSynchronize = nullptr;
     QWidget *LayoutDevicesAddNew = nullptr;
 
     // Profile
@@ -207,22 +205,11 @@ public:
     QToolButton *SpeedButtonOverviewSynchronize = nullptr;
     QToolButton *sBtnOScheme = nullptr;
 
-    // Clock page
-    QLabel *lblSyTime = nullptr;
-    QLabel *lblSyDate = nullptr;
-    QLabel *lblSyDay = nullptr;
-    QPushButton *btnSySynchronize = nullptr;
-    QToolButton *SpeedButton13 = nullptr;
-    QLabel *lblSyTimeCOntroller = nullptr;
-    QLabel *lblSyDateController = nullptr;
-    QLabel *lblSyDayController = nullptr;
-
     // Exit page
     QLabel *LabelEConfirm = nullptr;
     QPushButton *btnEExit = nullptr;
 
     QTimer timerUniversal;
-    QTimer timerClock;
 
     QList<TProfileField *> ProfileFields;
 
@@ -235,8 +222,6 @@ private:
     void buildUi();
     void buildLoginPage();
     void buildOverviewPages();
-    void buildClockPage();
-    void buildSchematicPage();
     void buildSettingsPage();
     void buildUserPages();
     void buildExitPage();
@@ -245,6 +230,11 @@ private:
     void DatabaseConnectTask();
     void clearProfileFields();
     void slideTo(QStackedWidget *control, QWidget *page);
+    template <class P> P *add(PageStack *stack, P *page)
+    {
+        m_pages << page;
+        return stack->addPage(page);
+    }
     QList<Page *> m_pages; // every page the window tells of logins, logouts and access changes
 
     SharedState m_state;
