@@ -46,8 +46,7 @@ void TfrmMain::btnLoginClick()
         RefreshActiveUser(user.UserID);
         FillDevices(user);
         AccessChangeLook();
-        m_state.ForceSchematicReload = true;
-        TimerSchematicTimer();
+        loggedIn();
 
         TabShowTabs(TabControlMain, 27);
         TabControlMain->setCurrentWidget(tabOverview);
@@ -100,7 +99,6 @@ void TfrmMain::RefreshActiveUser(int UserID)
         user.MainDeviceName = row.text(0, QStringLiteral("k_avtomatika_ime"));
         user.AccessLvl = row.integer(0, QStringLiteral("k_tip"));
         lblPUsername->setText(user.Name);
-        lblPDeviceName->setText(user.ActiveDeviceName);
         if (user.AccessLvl == 0)
             GlyphProfileIsAdmin->show();
         else if (user.AccessLvl == 1)

@@ -2,6 +2,8 @@
 // connection at start, tab sets, restricted look, language, Escape/Back keys,
 // the operating-mode choice.
 #include "link/ClockPage.h"
+#include "panels/OverviewPage.h"
+#include "panels/SettingsPage.h"
 #include "support/BrokerProcess.h"
 #include "support/DialogWatcher.h"
 #include "support/TestDatabase.h"
@@ -9,6 +11,7 @@
 #include "support/TopicRecorder.h"
 #include "support/VisibleTabs.h"
 #include "ui/CoverLayer.h"
+#include "ui/ListBox.h"
 #include "ui/MarkableTabWidget.h"
 #include "ui/PopupComboBox.h"
 #include "ui/StatusCircle.h"
@@ -142,9 +145,13 @@ void TestMainWindow::languageCode_data()
     QTest::addColumn<QString>("exitButton");
     QTest::addColumn<QString>("exitQuestion");
     QTest::addColumn<QString>("modeEntry");
-    QTest::newRow("en") << "en" << "EXIT" << "DO YOU WANT TO CLOSE THE APP?" << "AUTOMATIC";
-    QTest::newRow("mk") << "mk" << "ИЗЛЕЗ" << "Дали сакате да ја затворите апликацијата?" << "АВТОМАТСКИ";
-    QTest::newRow("de") << "de" << "ИЗЛЕЗ" << "Дали сакате да ја затворите апликацијата?" << "АВТОМАТСКИ";
+    QTest::addColumn<QString>("timerSwitch");
+    QTest::newRow("en") << "en" << "EXIT" << "DO YOU WANT TO CLOSE THE APP?" << "AUTOMATIC"
+                        << "TIMER MODE ON OTHER DEVICE";
+    QTest::newRow("mk") << "mk" << "ИЗЛЕЗ" << "Дали сакате да ја затворите апликацијата?" << "АВТОМАТСКИ"
+                        << "ОВОЗМОЖИ ТАЈМЕРИ НА НАДВ. УРЕД";
+    QTest::newRow("de") << "de" << "ИЗЛЕЗ" << "Дали сакате да ја затворите апликацијата?" << "АВТОМАТСКИ"
+                        << "ОВОЗМОЖИ ТАЈМЕРИ НА НАДВ. УРЕД";
 }
 
 void TestMainWindow::languageCode()
@@ -153,15 +160,23 @@ void TestMainWindow::languageCode()
     QFETCH(QString, exitButton);
     QFETCH(QString, exitQuestion);
     QFETCH(QString, modeEntry);
+    QFETCH(QString, timerSwitch);
     Fixture f;
     f.writeSettings(QStringLiteral("[User]\nLanguage=%1\n").arg(code));
     auto w = f.start();
     QTRY_VERIFY(w->databaseTaskDone());
     QCOMPARE(w->btnEExit->text(), exitButton);
     QCOMPARE(w->LabelEConfirm->text(), exitQuestion);
-    QCOMPARE(w->cmbBoxMode->itemText(0), modeEntry);
     // Texts outside the table stay Macedonian in every language.
     QCOMPARE(w->btnLogin->text(), QStringLiteral("Влез"));
+
+    // Panel fields, built once the database is there, show the language too.
+    w->TimerSchematicTimer();
+    QCOMPARE(w->page<SettingsPage>()->cmbBoxMode->itemText(0), modeEntry);
+    QStringList texts;
+    for (QLabel *l : w->page<SettingsPage>()->listBoxSettings->findChildren<QLabel *>())
+        texts << l->text();
+    QVERIFY2(texts.contains(timerSwitch), qPrintable(texts.join(" | ")));
     w->close();
     w.reset();
     QCOMPARE(QSettings(f.settingsPath, QSettings::IniFormat).value("User/Language").toString(), code);
@@ -412,7 +427,7 @@ void TestMainWindow::modeChoice()
     QTabBar *tabs = w->TabControlMain->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(w->TabControlMain->indexOf(w->tabSettings)).center());
     QCOMPARE(w->TabControlMain->currentWidget(), w->tabSettings);
-    PopupComboBox *mode = w->cmbBoxMode;
+    PopupComboBox *mode = w->page<SettingsPage>()->cmbBoxMode;
     QTRY_COMPARE(mode->currentText(), QStringLiteral("АВТОМАТСКИ"));
 
     // Keyboard: the list opened, one entry down, Enter. Sent once, and the
@@ -427,7 +442,7 @@ void TestMainWindow::modeChoice()
     QVERIFY(covered());
     QTRY_VERIFY_WITH_TIMEOUT(!covered() && !w->state().CommandPending, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(w->state().HoldingRegs[1] == 2, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(w->lblOMode->text(), QStringLiteral("ОДМОР"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->page<OverviewPage>()->lblOMode->text(), QStringLiteral("ОДМОР"), 5000);
     QCOMPARE(mode->currentText(), QStringLiteral("ОДМОР"));
 
     // Mouse: the list closed on the entry it showed sends nothing and covers
@@ -441,7 +456,7 @@ void TestMainWindow::modeChoice()
     QVERIFY(out.waitFor(QStringLiteral("TV0001/Out 3;6;1;1;")));
     QVERIFY(covered());
     QTRY_VERIFY_WITH_TIMEOUT(!covered() && !w->state().CommandPending, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(w->lblOMode->text(), QStringLiteral("АВТОМАТСКИ"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->page<OverviewPage>()->lblOMode->text(), QStringLiteral("АВТОМАТСКИ"), 5000);
     QCOMPARE(modeCommands(out), (QStringList{"TV0001/Out 3;6;1;2;", "TV0001/Out 3;6;1;1;"}));
 
     // Broker gone: the choice is not sent, so the list shows the mode it had,

@@ -4,7 +4,9 @@
 #include "link/DeviceLink.h"
 #include "link/PublishError.h"
 #include "panels/PanelEngine.h"
+#include "panels/OverviewPage.h"
 #include "panels/PanelRefresh.h"
+#include "panels/SettingsPage.h"
 #include "ui/ListBox.h"
 #include "ui/MarkableTabWidget.h"
 #include "ui/PictureList.h"
@@ -41,7 +43,6 @@ void TfrmMain::AccessChangeLook()
 {
     const bool restricted = m_state.ActiveUser.AccessLvl == 1;
     btnPCreateNewUser->setVisible(!restricted);
-    tabSettings->setProperty("tag", restricted ? 100 : 2);
     LayoutDevicesAddNew->setVisible(!restricted);
     for (Page *page : m_pages)
         page->applyAccess();
@@ -55,13 +56,12 @@ void TfrmMain::TabControlMainChange()
 
 void TfrmMain::tabOverviewMouseDown()
 {
-    listBoxOverview->scrollToTop();
-    TabControlOverview->setCurrentWidget(TabOverviewMain);
+    page<OverviewPage>()->tabOverviewMouseDown();
 }
 
 void TfrmMain::tabSettingsMouseDown()
 {
-    listBoxSettings->scrollToTop();
+    page<SettingsPage>()->tabSettingsMouseDown();
 }
 
 void TfrmMain::TabUserMouseDown()
@@ -98,26 +98,12 @@ void TfrmMain::changeEvent(QEvent *event)
 
 void TfrmMain::cmbBoxModeClick()
 {
-    cmbBoxMode->setProperty("tag", cmbBoxMode->currentIndex());
+    page<SettingsPage>()->cmbBoxModeClick();
 }
 
 void TfrmMain::cmbBoxModeClosePopup()
 {
-    const int index = cmbBoxMode->currentIndex();
-    const int before = cmbBoxMode->property("tag").toInt();
-    // Closed on the entry it had (or emptied by a rebuild meanwhile): nothing to send.
-    if (index == before || index < 0)
-        return;
-    try {
-        m_link->WriteHREG(1, index + 1);
-    } catch (const PublishError &e) {
-        // Not sent: show the mode the controller still has, then the error.
-        cmbBoxMode->setCurrentIndex(before);
-        MsgError(e.text());
-        return;
-    }
-    m_state.CommandPending = true;
-    startFeedback(6000, QString(), true);
+    page<SettingsPage>()->cmbBoxModeClosePopup();
 }
 
 void TfrmMain::timerUniversalTimer()

@@ -6,8 +6,10 @@
 #include "link/DeviceLink.h"
 #include "panels/PanelBuilder.h"
 #include "panels/PanelEngine.h"
+#include "panels/OverviewPage.h"
 #include "panels/PanelRefresh.h"
 #include "panels/SchematicPage.h"
+#include "panels/SettingsPage.h"
 #include "ui/BusyIndicator.h"
 #include "ui/CoverLayer.h"
 #include "ui/ListBox.h"
@@ -215,9 +217,13 @@ void TfrmMain::buildUi()
     };
     for (const MainTab &t : tabs) {
         const QString name = QString::fromLatin1(t.name);
-        Page *page = name == QLatin1String("tabOverview")
-                         ? static_cast<Page *>(new PageStack(m_ctx, name, QStringLiteral("TabControlOverview")))
-                         : new StandInPage(m_ctx, name);
+        Page *page = nullptr;
+        if (name == QLatin1String("tabOverview"))
+            page = new PageStack(m_ctx, name, QStringLiteral("TabControlOverview"));
+        else if (name == QLatin1String("tabSettings"))
+            page = new SettingsPage(m_ctx, *m_panels);
+        else
+            page = new StandInPage(m_ctx, name);
         m_pages << page;
         *t.page = page;
         (*t.page)->setProperty("tag", t.tag);
@@ -230,7 +236,6 @@ void TfrmMain::buildUi()
 
     buildLoginPage();
     buildOverviewPages();
-    buildSettingsPage();
     buildUserPages();
     buildExitPage();
     buildPlaceholderPages();
@@ -354,89 +359,18 @@ void TfrmMain::buildOverviewPages()
 {
     auto *overview = static_cast<PageStack *>(tabOverview);
     TabControlOverview = overview->control();
-    TabOverviewMain = add(overview, new StandInPage(m_ctx, QStringLiteral("TabOverviewMain")));
+    TabOverviewMain = add(overview, new OverviewPage(m_ctx, *m_panels));
     TabOverviewArchive = add(overview, new StandInPage(m_ctx, QStringLiteral("TabOverviewArchive")));
     auto *schedulePage = add(overview, new StandInPage(m_ctx, QStringLiteral("TabOverviewSchedule")));
     TabOverviewSchedule = schedulePage;
     TabOverviewSynchronize = add(overview, new ClockPage(m_ctx));
     TabOverviewSchematic = add(overview, new SchematicPage(m_ctx, *m_panels));
 
-    // The fixed rows the panels are built into.
-    PanelView &view = m_panels->view();
-    listBoxOverview = view.listBoxOverview;
-    lblOMode = view.lblOMode;
-    lblOMode->setTextFormat(Qt::PlainText);
-    lblPDeviceName = view.lblODevName;
-    lblPDeviceName->setObjectName(QStringLiteral("lblPDeviceName"));
-    lblPDeviceName->setTextFormat(Qt::PlainText);
-    for (QLabel *value : {lblPDeviceName, lblOMode}) {
-        QFont f = value->font();
-        f.setPointSize(14);
-        f.setBold(true);
-        value->setFont(f);
-        value->setContentsMargins(4, 0, 0, 0);
-    }
-    FlowLayoutSensors = view.FlowLayoutSensors;
-    TabControlExit = view.TabControlExit;
-    SpeedButtonOverviewSchedule = view.SpeedButtonOverviewSchedule;
-    auto addCaption = [](QWidget *row, const QString &name, const QString &text) {
-        auto *caption = plainLabel(name, text, row, 14);
-        caption->setContentsMargins(15, 0, 0, 0);
-        if (auto *box = qobject_cast<QBoxLayout *>(row->layout())) {
-            box->insertWidget(0, caption);
-            box->setStretch(0, 0);
-            box->setStretch(1, 1);
-        }
-    };
-    addCaption(view.ListBoxItemOverviewDevName, QStringLiteral("LabelODevice"), QStringLiteral("Уред:"));
-    addCaption(view.ListBoxItem31, QStringLiteral("LabelOModeTitle"), QStringLiteral("Режим:"));
-
-    auto *main = new QVBoxLayout(TabOverviewMain);
-    main->setContentsMargins(0, 0, 0, 0);
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(8, 4, 8, 4);
-    header->addStretch(1);
-    SpeedButtonOverviewArchive = pictureButton(QStringLiteral("SpeedButtonOverviewArchive"), QStringLiteral("archive"),
-                                               QStringLiteral("Архива"), TabOverviewMain);
-    SpeedButtonOverviewSynchronize = pictureButton(QStringLiteral("SpeedButtonOverviewSynchronize"), QStringLiteral("clock"),
-                                                   QStringLiteral("Време на контролер"), TabOverviewMain);
-    sBtnOScheme = pictureButton(QStringLiteral("sBtnOScheme"), QStringLiteral("schematic"),
-                                QStringLiteral("Шема на поврзување"), TabOverviewMain);
-    // The schedule button comes with the panel rows (the panels enable it).
-    SpeedButtonOverviewSchedule->setIcon(PictureList::namedIcon(QStringLiteral("schedule")));
-    SpeedButtonOverviewSchedule->setIconSize(QSize(32, 32));
-    SpeedButtonOverviewSchedule->setToolTip(QStringLiteral("Распоред"));
-    SpeedButtonOverviewSchedule->setAccessibleName(QStringLiteral("Распоред"));
-    if (auto *tool = qobject_cast<QToolButton *>(SpeedButtonOverviewSchedule))
-        tool->setAutoRaise(true);
-    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{SpeedButtonOverviewArchive, SpeedButtonOverviewSchedule,
-                                                                        SpeedButtonOverviewSynchronize, sBtnOScheme})
-        header->addWidget(b);
-    connect(SpeedButtonOverviewSynchronize, &QAbstractButton::clicked, this,
-            [this] { SpeedButtonOverviewSynchronizeClick(); });
-    connect(sBtnOScheme, &QAbstractButton::clicked, this, [this] { sBtnOSchemeClick(); });
-    main->addLayout(header);
-    main->addWidget(listBoxOverview);
-
     auto *schedule = new QVBoxLayout(TabOverviewSchedule);
     PanelSetTimerContainer = namedPage(QStringLiteral("PanelSetTimerContainer"), TabOverviewSchedule);
     schedulePage->addAdminOnly(PanelSetTimerContainer);
     schedule->addWidget(PanelSetTimerContainer);
-    schedule->addWidget(TabControlExit, 1);
-}
-
-void TfrmMain::buildSettingsPage()
-{
-    auto *outer = new QVBoxLayout(tabSettings);
-    outer->setContentsMargins(0, 0, 0, 0);
-    listBoxSettings = m_panels->view().listBoxSettings;
-    listBoxSettings->setParent(tabSettings);
-    outer->addWidget(listBoxSettings);
-    cmbBoxMode = qobject_cast<PopupComboBox *>(m_panels->view().cmbBoxMode);
-    cmbBoxMode->setAccessibleName(QStringLiteral("Режим"));
-    cmbBoxMode->setMinimumHeight(35);
-    connect(cmbBoxMode, &PopupComboBox::popupOpened, this, [this] { cmbBoxModeClick(); });
-    connect(cmbBoxMode, &PopupComboBox::popupClosed, this, [this] { cmbBoxModeClosePopup(); });
+    schedule->addWidget(m_panels->view().TabControlExit, 1);
 }
 
 void TfrmMain::buildUserPages()

@@ -183,13 +183,6 @@ public:
     QWidget *TabDevicesMain = nullptr;
 
     // Overview and settings
-    QLabel *lblPDeviceName = nullptr;
-    ListBox *listBoxOverview = nullptr;
-    ListBox *listBoxSettings = nullptr;
-    PopupComboBox *cmbBoxMode = nullptr;
-    QLabel *lblOMode = nullptr;
-    QWidget *FlowLayoutSensors = nullptr;
-    QTabWidget *TabControlExit = nullptr;
     QWidget *PanelSetTimerContainer = nullptr;
     QWidget *LayoutDevicesAddNew = nullptr;
 
@@ -200,10 +193,6 @@ public:
     QPushButton *btnPCreateNewUser = nullptr;
     ListBox *ListBoxProfile = nullptr;
     QPushButton *SpeedButtonUserLogout = nullptr;
-    QToolButton *SpeedButtonOverviewArchive = nullptr;
-    QAbstractButton *SpeedButtonOverviewSchedule = nullptr;
-    QToolButton *SpeedButtonOverviewSynchronize = nullptr;
-    QToolButton *sBtnOScheme = nullptr;
 
     // Exit page
     QLabel *LabelEConfirm = nullptr;
@@ -222,7 +211,6 @@ private:
     void buildUi();
     void buildLoginPage();
     void buildOverviewPages();
-    void buildSettingsPage();
     void buildUserPages();
     void buildExitPage();
     void buildPlaceholderPages();
