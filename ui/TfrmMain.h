@@ -9,37 +9,24 @@
 #include "ui/WindowServices.h"
 
 #include <QMainWindow>
-#include <QTimer>
-#include <array>
-#include <functional>
 #include <memory>
 #include <thread>
 
 class CoverLayer;
 class DeviceLink;
-class ListBox;
-class PanelBuilder;
 class PanelEngine;
-class PanelRefresh;
-class Page;
-class PopupComboBox;
-class QAbstractButton;
-class QFrame;
 class QLabel;
-class QLineEdit;
-class QPushButton;
-class QScrollArea;
-class QStackedWidget;
 class QTabWidget;
-class QToolButton;
 class SqlConnection;
 class StatusStrip;
 class TitleStrip;
-class TProfileField;
 class TranslationTable;
 
-// The main window: every handler of the program's one window. The widgets
-// carry the object names the rest of the program finds them by.
+// The program's one window: the chrome (title strip, main tab strip, status
+// strip, busy overlay, message dialogs), the start-up and shutdown, and the
+// assembly of the pages. Everything else lives in the pages, which reach the
+// window only through WindowServices. The handlers the program is known by
+// stay callable here and are passed on to the page that owns them.
 class TfrmMain : public QMainWindow, public WindowServices {
     Q_OBJECT
 public:
@@ -52,17 +39,24 @@ public:
     SqlConnection &database() { return *m_database; }
     DeviceLink &link() { return *m_link; }
     const SettingsFile &settings() const { return m_settings; }
-    TranslationTable &lang() { return *Lang; }
+    PanelEngine &panels() { return *m_panels; }
+    // The first page of class P (LoginPage, ClockPage ...), or nullptr.
+    template <class P> P *page() const { return findChild<P *>(); }
+    // The main tab or inner page with this object name ("tabOverview", "TabUserUsers" ...), or nullptr.
+    Page *page(const QString &name) const;
 
     // --- Start-up, shutdown, keys ---
     void FormCreate();
     void Init();
     void CloseProc();
     void btnEExitClick();
-    bool FormKeyDown(int key);  // true when the key was handled (and consumed)
+    // Escape or Back: the current main tab's page goes back, or the exit tab
+    // shows. True when the key was handled (and consumed).
+    bool FormKeyDown(int key);
     // Stops and joins every worker; safe to call more than once.
     void stopWorkers();
     bool databaseTaskDone() const { return m_databaseTaskDone; }
+    bool isLoadingShown() const;
 
     // --- What the pages ask of the window ---
     void MsgWarning(const QString &text) override;
@@ -73,7 +67,6 @@ public:
     void MsgConfirmProc(const QString &text, const std::function<void()> &proc) override;
     void LoadingShow() override;
     void LoadingHide() override;
-    bool isLoadingShown() const;
     void startFeedback(int ms, const QString &command, bool fast) override;
     void guarded(const std::function<void()> &body) override;
     void showMainTabs(int TabTag) override;
@@ -87,120 +80,40 @@ public:
     void controllerChanged() override;
     void AccessChangeLook() override;
 
-    // --- Navigation and window chrome ---
-    void TabShowTabs(QTabWidget *TabCtrl, int TabTag);
-    void TabColor(QTabWidget *tabs, QWidget *tab, bool Enable, QRgb Clr);
+    // --- Window chrome ---
     void TabControlMainChange();
-    void tabOverviewMouseDown();
-    void tabSettingsMouseDown();
-    void TabUserMouseDown();
     void ImageBorderMinimizeClick();
     void ImageBorderMaximizeClick();
     void ImageBorderCloseClick();
+    void ConnectMQTT();
+
+    // --- Handlers of the pages, passed on ---
+    void tabOverviewMouseDown();
+    void tabSettingsMouseDown();
+    void TabUserMouseDown();
     void cmbBoxModeClick();
     void cmbBoxModeClosePopup();
+    void btnLoginClick();
+    void SpeedButtonChangeLoginClick();
+    void SpeedButtonLoginInfoClick();
     void timerUniversalTimer();
-
-    // --- Device link (status strip, clock page) ---
-    void ConnectMQTT();
+    void SpeedButtonUserLogoutClick();
     void SpeedButtonOverviewSynchronizeClick();
     void timerClockTimer();
     void btnSySynchronizeClick();
     void SpeedButtonOverviewBackClick();
-
-    // --- Login ---
-    void btnLoginClick();
-    void RefreshActiveUser(int UserID);
-    void SpeedButtonUserLogoutClick();
-    void SpeedButtonChangeLoginClick();
-    void SpeedButtonLoginInfoClick();
-    // Seams filled in by the controllers, users, panels and schedules views.
-    void FillDevices(TUser &user);
-    void TimerSchematicTimer();
-    void ActiveUserCredentials(const TUser &user);
-    void ClearSched();
-
-    // --- Panels ---
-    PanelBuilder &panels();
-    PanelRefresh &panelRefresh();
     void sBtnOSchemeClick();
     void sBtnSchemeResizeClick();
+    void TimerSchematicTimer();
 
-    // The first page of type P, or nullptr.
-    template <class P> P *page() const { return findChild<P *>(); }
-
-    // --- Widgets (object names as the program knows them) ---
+    // --- Chrome widgets ---
     QWidget *panelbackground = nullptr;
     QLabel *imageBackground = nullptr;
     QWidget *RectangleBackgroundCover = nullptr;
     TitleStrip *RectangleBorder = nullptr;
     QTabWidget *TabControlMain = nullptr;
-    QWidget *tabLogin = nullptr;
-    QWidget *tabRegister = nullptr;
-    QWidget *tabManagers = nullptr;
-    QWidget *tabOverview = nullptr;
-    QWidget *tabSettings = nullptr;
-    QWidget *tabDevices = nullptr;
-    QWidget *TabUser = nullptr;
-    QWidget *tabExit = nullptr;
     StatusStrip *rectConnected = nullptr;
     CoverLayer *RectangleLoading = nullptr;
-
-    // Login page
-    QToolButton *SpeedButtonLoginInfo = nullptr;
-    QFrame *PanelLogin = nullptr;
-    QLineEdit *editLoginUsernameEnter = nullptr;
-    QLineEdit *editLoginPasswordEnter = nullptr;
-    QToolButton *SpeedButton1 = nullptr;
-    QPushButton *btnLogin = nullptr;
-    QPushButton *btnNewUser = nullptr;
-    QLabel *lblLoginError = nullptr;
-    QFrame *PanelLoginManager = nullptr;
-    QLineEdit *EditLoginManagerUsername = nullptr;
-    QLineEdit *EditLoginManagerPassword = nullptr;
-    QToolButton *SpeedButtonManagerPass = nullptr;
-    QPushButton *ButtonManagerLogin = nullptr;
-    QLabel *LabelLoginManagerError = nullptr;
-    QWidget *LayoutLoginSwitch = nullptr;
-    QToolButton *SpeedButtonChangeLogin = nullptr;
-
-    // Inner page controls
-    QStackedWidget *TabControlRegister = nullptr;
-    QWidget *TabRegisterUser = nullptr;
-    QWidget *TabRegisterDevice = nullptr;
-    QStackedWidget *TabControlManager = nullptr;
-    QWidget *TabManagerOverview = nullptr;
-    QStackedWidget *TabControlOverview = nullptr;
-    QWidget *TabOverviewMain = nullptr;
-    QWidget *TabOverviewArchive = nullptr;
-    QWidget *TabOverviewSchedule = nullptr;
-    QWidget *TabOverviewSynchronize = nullptr;
-    QWidget *TabOverviewSchematic = nullptr;
-    QStackedWidget *TabControlUser = nullptr;
-    QWidget *TabUserMain = nullptr;
-    QWidget *TabUserDevices = nullptr;
-    QStackedWidget *TabControlDevices = nullptr;
-    QWidget *TabDevicesMain = nullptr;
-
-    // Overview and settings
-    QWidget *PanelSetTimerContainer = nullptr;
-    QWidget *LayoutDevicesAddNew = nullptr;
-
-    // Profile
-    QLabel *lblPUsername = nullptr;
-    QLabel *GlyphProfileIsAdmin = nullptr;
-    QLabel *lblPNumUsers = nullptr;
-    QPushButton *btnPCreateNewUser = nullptr;
-    ListBox *ListBoxProfile = nullptr;
-    QPushButton *SpeedButtonUserLogout = nullptr;
-
-    // Exit page
-    QLabel *LabelEConfirm = nullptr;
-    QPushButton *btnEExit = nullptr;
-
-    QTimer timerUniversal;
-
-    QList<TProfileField *> ProfileFields;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -208,22 +121,25 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void buildUi();
-    void buildLoginPage();
-    void buildOverviewPages();
-    void buildUserPages();
-    void buildExitPage();
-    void buildPlaceholderPages();
-    void layoutLayers();
-    void DatabaseConnectTask();
-    void clearProfileFields();
-    void slideTo(QStackedWidget *control, QWidget *page);
+    void buildChrome();
+    void createPages();
+    // A main tab: its page, its tag (see TabShowTabs), its picture and what it is called.
+    template <class P> P *mainTab(P *page, int tag, const char *picture, const char *name)
+    {
+        addMainTab(page, tag, picture, name);
+        return page;
+    }
+    // An inner page, after the others of its page control.
     template <class P> P *add(PageStack *stack, P *page)
     {
         m_pages << page;
         return stack->addPage(page);
     }
-    QList<Page *> m_pages; // every page the window tells of logins, logouts and access changes
+    void addMainTab(Page *page, int tag, const char *picture, const char *name);
+    void broadcast(void (Page::*event)());
+    void layoutLayers();
+    void DatabaseConnectTask();
+    void quit(); // CloseProc, stop the workers, end the event loop
 
     SharedState m_state;
     DeploymentConfig m_config;
@@ -234,6 +150,7 @@ private:
     SystemClock m_clock;
     PageContext m_ctx;
     std::unique_ptr<PanelEngine> m_panels;
+    QList<Page *> m_pages; // every page, told of logins, logouts, controller and access changes
     std::thread m_databaseTask;
     bool m_databaseTaskDone = false;
     bool m_workersStopped = false;
