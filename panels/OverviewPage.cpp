@@ -38,6 +38,9 @@ OverviewPage::OverviewPage(PageContext &context, PanelEngine &panels, QWidget *p
     setObjectName(QStringLiteral("TabOverviewMain"));
     PanelView &view = panels.view();
     listBoxOverview = view.listBoxOverview;
+    // The list comes first in the keyboard order: after a login the keys
+    // scroll it at once.
+    listBoxOverview->setParent(this);
     lblOMode = view.lblOMode;
     lblOMode->setTextFormat(Qt::PlainText);
     lblPDeviceName = view.lblODevName;

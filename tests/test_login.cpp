@@ -145,7 +145,7 @@ void TestLogin::errorGoesAfterTwoSeconds()
     login(QStringLiteral("demo"), QStringLiteral("wrong"));
     QVERIFY(m_page->lblLoginError->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!m_page->lblLoginError->isVisible(), 3000);
-    QVERIFY(clock.elapsed() >= 1990);
+    QVERIFY(clock.elapsed() >= 1900); // a coarse timer may end up to 5 % early
     QVERIFY(!m_page->timerUniversal.isActive());
 }
 

@@ -54,37 +54,34 @@ TfrmMain::~TfrmMain()
 
 void TfrmMain::createPages()
 {
-    // The main tabs, in tab order: page, tag (see TabShowTabs), picture, name.
+    // Each main tab in tab order (page, tag of TabShowTabs, picture, name),
+    // then the pages of its inner page control in order; Escape leads back
+    // to the first of them. The keyboard order follows this order too.
     mainTab(new LoginPage(m_ctx), 1, "tab-login", "Најава");
     auto *registration =
         mainTab(new PageStack(m_ctx, "tabRegister", "TabControlRegister"), 3, "tab-register", "Регистрација");
-    auto *installer =
-        mainTab(new PageStack(m_ctx, "tabManagers", "TabControlManager"), 6, "tab-installer", "Мајстор");
-    auto *overview =
-        mainTab(new PageStack(m_ctx, "tabOverview", "TabControlOverview"), 2, "tab-overview", "Преглед");
-    mainTab(new SettingsPage(m_ctx, *m_panels), 2, "tab-settings", "Подесувања");
-    mainTab(new StandInPage(m_ctx, "tabDevices"), 2, "tab-devices", "Уреди");
-    auto *user = mainTab(new PageStack(m_ctx, "TabUser", "TabControlUser"), 2, "tab-profile", "Профил");
-    auto *exit = mainTab(new ExitPage(m_ctx), 7, "tab-exit", "Излез");
-    connect(exit, &ExitPage::exitRequested, this, &TfrmMain::btnEExitClick);
-
-    // The pages of each inner page control, in order; Escape leads back to the first.
     add(registration, registrationStandIn(m_ctx, "TabRegisterUser"));
     add(registration, registrationStandIn(m_ctx, "TabRegisterDevice"));
+    auto *installer = mainTab(new PageStack(m_ctx, "tabManagers", "TabControlManager"), 6, "tab-installer", "Мајстор");
     for (const char *name : {"TabManagerOverview", "TabManagerDevices", "TabManagerSchematics",
                              "TabManagerParameters", "TabManagerDeviceName"})
         add(installer, new StandInPage(m_ctx, name));
+    auto *overview = mainTab(new PageStack(m_ctx, "tabOverview", "TabControlOverview"), 2, "tab-overview", "Преглед");
     add(overview, new OverviewPage(m_ctx, *m_panels));
     add(overview, new StandInPage(m_ctx, "TabOverviewArchive"));
     add(overview, scheduleStandIn(m_ctx, *m_panels));
     add(overview, new ClockPage(m_ctx));
     add(overview, new SchematicPage(m_ctx, *m_panels));
+    mainTab(new SettingsPage(m_ctx, *m_panels), 2, "tab-settings", "Подесувања");
+    mainTab(new StandInPage(m_ctx, "tabDevices"), 2, "tab-devices", "Уреди");
+    auto *user = mainTab(new PageStack(m_ctx, "TabUser", "TabControlUser"), 2, "tab-profile", "Профил");
     add(user, new ProfilePage(m_ctx));
     add(user, new UsersPage(m_ctx));
     add(add(user, new PageStack(m_ctx, "TabUserDevices", "TabControlDevices")), devicesStandIn(m_ctx));
-    for (const char *name :
-         {"TabUserChangeName", "TabUserChangePassword", "TabUserVersion", "TabUserReportProblem"})
+    for (const char *name : {"TabUserChangeName", "TabUserChangePassword", "TabUserVersion", "TabUserReportProblem"})
         add(user, new StandInPage(m_ctx, name));
+    auto *exit = mainTab(new ExitPage(m_ctx), 7, "tab-exit", "Излез");
+    connect(exit, &ExitPage::exitRequested, this, &TfrmMain::btnEExitClick);
 }
 
 void TfrmMain::addMainTab(Page *page, int tag, const char *picture, const char *name)
