@@ -85,6 +85,11 @@ void ReportPage::SpeedButtonUserReportProblemClick()
     m_ctx.window.slideTo(QStringLiteral("TabUserReportProblem"));
 }
 
+void ReportPage::opened()
+{
+    MemoUserProblemReport->setFocus();
+}
+
 bool ReportPage::goBack()
 {
     m_ctx.window.slideTo(QStringLiteral("TabUserMain"));

@@ -23,6 +23,8 @@ public:
     void SpeedButtonUserErrorSendClick();
 
     bool goBack() override;
+    // Typing goes straight into the memo.
+    void opened() override;
 
     // A report is on its way (from the click until its result was shown).
     bool isSending() const { return m_worker.isBusy(); }

@@ -44,7 +44,9 @@ def serve(args):
 
     os.makedirs(args.out, exist_ok=True)
     lock = threading.Lock()
-    counter = [0]
+    # Numbering goes on after the messages a previous run left.
+    counter = [max([int(n[:4]) for n in os.listdir(args.out) if n[:4].isdigit() and n.endswith(".json")],
+                   default=0)]
 
     def write_json(path, record, mode="w"):
         with open(path, mode, encoding="utf-8") as f:
