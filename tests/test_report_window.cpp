@@ -75,7 +75,6 @@ struct Fixture {
     void typeReport(const QString &text)
     {
         LimitedTextEdit *memo = w->page<ReportPage>()->MemoUserProblemReport;
-        memo->setFocus();
         for (QChar ch : text) {
             QTest::sendKeyEvent(QTest::Press, memo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
             QTest::sendKeyEvent(QTest::Release, memo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
@@ -121,6 +120,7 @@ void TestReportWindow::reportAndVersionFromTheProfile()
     QTest::mouseClick(profile->SpeedButtonUserReportProblem, Qt::LeftButton);
     QCOMPARE(f.currentUserPage(), QStringLiteral("TabUserReportProblem"));
     QCOMPARE(report->MemoUserProblemReport->toPlainText(), QString());
+    QTRY_VERIFY(report->MemoUserProblemReport->hasFocus()); // typing goes straight in
     f.typeReport(QStringLiteral("Пумпата на колекторот не се вклучува."));
 
     // While it is sent the overlay covers the window; the success message
