@@ -224,16 +224,26 @@ bool ScreenshotTour::visit(TfrmMain &window, const TourStop &stop, QString *why)
         window.showMainTabs(tab->property("tag").toInt());
     }
     const qsizetype messagesBefore = m_messages.size();
+    Page *target = stop.innerPage.isEmpty() ? tab : window.page(stop.innerPage);
+    QLabel *ready = stop.readyLabel.isEmpty() ? nullptr : target->findChild<QLabel *>(stop.readyLabel);
+    if (!stop.readyLabel.isEmpty() && !ready) {
+        *why = QStringLiteral("the page has no label ") + stop.readyLabel;
+        return false;
+    }
+    const QString textBefore = ready ? ready->text() : QString();
     window.setMainTab(stop.mainTab);
     if (!stop.innerPage.isEmpty())
         window.slideTo(stop.innerPage);
-    Page *target = stop.innerPage.isEmpty() ? tab : window.page(stop.innerPage);
     if (window.currentMainTab() != stop.mainTab || !target->isVisible()) {
         *why = QStringLiteral("the page did not show");
         return false;
     }
     if (!waitFor([&] { return settled(window); }, m_waitMs)) {
         *why = QStringLiteral("an overlay stayed");
+        return false;
+    }
+    if (ready && !waitFor([&] { return ready->text() != textBefore; }, m_waitMs)) {
+        *why = QStringLiteral("%1 kept its text \"%2\"").arg(stop.readyLabel, textBefore);
         return false;
     }
     if (m_messages.size() > messagesBefore) {
