@@ -44,8 +44,8 @@ Run runTour(const Services &s, const QString &outDir, const QStringList &extra, 
     tour.start(QStringLiteral(TERMOVIA_TOUR_PATH),
                QStringList{"--out", outDir, "--database", s.db.path(), "--broker-host", s.broker.host(),
                            "--broker-port", QString::number(brokerPort), "--broker-user", s.broker.user(),
-                           "--broker-password", s.broker.password()}
-                   + extra);
+                           "--broker-password", s.broker.password()} +
+                   extra);
     Run run;
     if (!tour.waitForFinished(90000)) {
         tour.kill();
@@ -87,7 +87,8 @@ void TestScreenshots::overviewInBothLanguages()
     QMap<QString, QImage> pictures;
     for (const QString language : {"mk", "en"}) {
         const QString dir = out.filePath(language);
-        const Run run = runTour(s, dir, {"--language", language, "--page", "overview-schematic-1"}, s.broker.port());
+        const Run run =
+            runTour(s, dir, {"--language", language, "--page", "overview-schematic-1"}, s.broker.port());
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         QVERIFY2(run.output.contains("tour: 1 written, 0 skipped, 0 failed"), qPrintable(run.output));
         const QString path = dir + "/overview-schematic-1.png";

@@ -72,8 +72,8 @@ int ScreenshotTour::runGroup(const QList<TourStop> &group)
         else
             skip(stop, reason);
     }
-    if (login == TourStop::Login::Installer && !present.isEmpty()
-        && window->page<LoginPage>()->LayoutLoginSwitch->isHidden()) {
+    if (login == TourStop::Login::Installer && !present.isEmpty() &&
+        window->page<LoginPage>()->LayoutLoginSwitch->isHidden()) {
         for (const TourStop &stop : present)
             skip(stop, QStringLiteral("this build does not show the installer login switch"));
         present.clear();
@@ -108,7 +108,9 @@ std::unique_ptr<TfrmMain> ScreenshotTour::openWindow()
     QDir().mkpath(QFileInfo(m_settingsPath).path());
     QFile file(m_settingsPath);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(QStringLiteral("[User]\nLanguage=%1\n\n[FormPosition]\nLeft=0\nTop=0\n").arg(m_language).toUtf8());
+        file.write(QStringLiteral("[User]\nLanguage=%1\n\n[FormPosition]\nLeft=0\nTop=0\n")
+                       .arg(m_language)
+                       .toUtf8());
     file.close();
     m_messages.clear();
     auto window = std::make_unique<TfrmMain>(m_config, m_settingsPath);
@@ -163,9 +165,10 @@ bool ScreenshotTour::ownerLogIn(TfrmMain &window, const QString &user, QString *
     login->editLoginUsernameEnter->setText(user);
     login->editLoginPasswordEnter->setText(QStringLiteral("demo1234"));
     login->btnLogin->click();
-    if (!waitFor([&] { return window.state().LoginMode == 1 || !m_messages.isEmpty(); }, m_waitMs)
-        || window.state().LoginMode != 1) {
-        *why = m_messages.isEmpty() ? QStringLiteral("not logged in") : m_messages.join(QStringLiteral(" / "));
+    if (!waitFor([&] { return window.state().LoginMode == 1 || !m_messages.isEmpty(); }, m_waitMs) ||
+        window.state().LoginMode != 1) {
+        *why =
+            m_messages.isEmpty() ? QStringLiteral("not logged in") : m_messages.join(QStringLiteral(" / "));
         return false;
     }
     return true;
@@ -180,19 +183,23 @@ bool ScreenshotTour::installerLogIn(TfrmMain &window, QString *why)
     login->EditLoginManagerUsername->setText(m_config.installerUser);
     login->EditLoginManagerPassword->setText(m_config.installerPassword);
     login->ButtonManagerLogin->click();
-    if (!waitFor([&] { return window.state().LoginMode != 0 || !m_messages.isEmpty(); }, m_waitMs)
-        || window.state().LoginMode == 0) {
-        *why = m_messages.isEmpty() ? QStringLiteral("not logged in") : m_messages.join(QStringLiteral(" / "));
+    if (!waitFor([&] { return window.state().LoginMode != 0 || !m_messages.isEmpty(); }, m_waitMs) ||
+        window.state().LoginMode == 0) {
+        *why =
+            m_messages.isEmpty() ? QStringLiteral("not logged in") : m_messages.join(QStringLiteral(" / "));
         return false;
     }
-    return waitFor([&] { return settled(window); }, m_waitMs) || (*why = QStringLiteral("overlay stayed"), false);
+    return waitFor([&] { return settled(window); }, m_waitMs) ||
+           (*why = QStringLiteral("overlay stayed"), false);
 }
 
 bool ScreenshotTour::waitForFirstAnswers(TfrmMain &window, QString *why)
 {
     SharedState &state = window.state();
     if (!waitFor([&] { return window.link().isConnected(); }, m_waitMs)) {
-        *why = QStringLiteral("the link did not connect to %1:%2").arg(m_config.brokerHost).arg(m_config.brokerPort);
+        *why = QStringLiteral("the link did not connect to %1:%2")
+                   .arg(m_config.brokerHost)
+                   .arg(m_config.brokerPort);
         return false;
     }
     // Holding register 30 carries the schematic: set once the first answer is in.
@@ -247,7 +254,8 @@ bool ScreenshotTour::visit(TfrmMain &window, const TourStop &stop, QString *why)
         return false;
     }
     if (m_messages.size() > messagesBefore) {
-        *why = QStringLiteral("a message came up: ") + m_messages.mid(messagesBefore).join(QStringLiteral(" / "));
+        *why = QStringLiteral("a message came up: ") +
+               m_messages.mid(messagesBefore).join(QStringLiteral(" / "));
         return false;
     }
     const QString path = QDir(m_outDir).filePath(stop.file + QStringLiteral(".png"));
@@ -260,8 +268,8 @@ bool ScreenshotTour::visit(TfrmMain &window, const TourStop &stop, QString *why)
 
 bool ScreenshotTour::settled(TfrmMain &window) const
 {
-    return !window.isLoadingShown() && !window.state().CommandPending
-           && window.findChildren<CoverLayer *>(QStringLiteral("Rect")).isEmpty();
+    return !window.isLoadingShown() && !window.state().CommandPending &&
+           window.findChildren<CoverLayer *>(QStringLiteral("Rect")).isEmpty();
 }
 
 bool ScreenshotTour::waitFor(const std::function<bool()> &condition, int ms)

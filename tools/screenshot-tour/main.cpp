@@ -24,7 +24,8 @@ int main(int argc, char **argv)
     const QCommandLineOption user("broker-user", "Broker user.", "name");
     const QCommandLineOption password("broker-password", "Broker password.", "password");
     const QCommandLineOption page("page", "Only this page (file name without .png); may repeat.", "page");
-    const QCommandLineOption wait("wait", "Seconds a condition (connected, first answers) may take.", "s", "20");
+    const QCommandLineOption wait("wait", "Seconds a condition (connected, first answers) may take.", "s",
+                                  "20");
     const QCommandLineOption list("list", "Print the pages of the tour and exit.");
     parser.addOptions({out, language, database, host, port, user, password, page, wait, list});
     parser.process(app);
@@ -77,7 +78,7 @@ int main(int argc, char **argv)
     ScreenshotTour tour(config, parser.value(language), parser.value(out), log);
     tour.setWaitMs(qMax(1, parser.value(wait).toInt()) * 1000);
     const int failed = tour.run(stops);
-    log << "tour: " << tour.written().size() << " written, " << tour.skipped().size() << " skipped, " << failed
-        << " failed" << Qt::endl;
+    log << "tour: " << tour.written().size() << " written, " << tour.skipped().size() << " skipped, "
+        << failed << " failed" << Qt::endl;
     return failed == 0 ? 0 : 1;
 }
