@@ -1,5 +1,6 @@
-// The owner's login and logout against a real SQLite database made from the
-// shipped schema and demo seed, with a real broker.
+// The owner's login and logout against a real database made from the shipped
+// schema and demo seed (every test once on SQLite and once on the private
+// PostgreSQL server), with a real broker.
 #include "link/DeviceLink.h"
 #include "support/BrokerProcess.h"
 #include "support/DialogWatcher.h"
@@ -55,6 +56,7 @@ QString sqlText(const QString &s)
 class TestLogin : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data();
     void init();
     void cleanup();
 
@@ -87,11 +89,16 @@ private:
     std::unique_ptr<TfrmMain> m_w;
 };
 
+void TestLogin::initTestCase_data()
+{
+    TestDatabase::addEditionRows();
+}
+
 void TestLogin::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_db = std::make_unique<TestDatabase>(TestDatabase::Content::DemoSeed);
-    QVERIFY(m_db->isValid());
+    m_db = std::make_unique<TestDatabase>(TestDatabase::Content::DemoSeed, TestDatabase::editionOfRow());
+    QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
     m_broker = std::make_unique<BrokerProcess>(QStringLiteral("dem"), QStringLiteral("demo2024"));
     QVERIFY(m_broker->start());
     m_watcher = std::make_unique<DialogWatcher>();
@@ -256,14 +263,15 @@ void TestLogin::unusualUserNames()
 void TestLogin::databaseGoneAfterStart()
 {
     const QString path = m_db->path();
-    QVERIFY(QFile::rename(path, path + QStringLiteral(".away")));
+    QVERIFY(m_db->takeAway());
     login(QStringLiteral("demo"), QStringLiteral("demo1234"));
     QCOMPARE(m_watcher->texts(),
              QStringList{QStringLiteral("Се појави грешка при поворзување со базата, обидете се повторно.")});
     QCOMPARE(m_w->state().LoginMode, 0);
-    QVERIFY(!QFile::exists(path));  // no empty database made in its place
+    if (!path.isEmpty())
+        QVERIFY(!QFile::exists(path));  // no empty database made in its place
 
-    QVERIFY(QFile::rename(path + QStringLiteral(".away"), path));
+    QVERIFY(m_db->bringBack());
     login(QStringLiteral("demo"), QStringLiteral("demo1234"));
     QCOMPARE(m_w->state().LoginMode, 1);
     QCOMPARE(m_watcher->texts().size(), 1);
