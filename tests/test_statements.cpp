@@ -6,6 +6,7 @@
 #include "accounts/SqlConnection.h"
 #include "accounts/SqlError.h"
 #include "accounts/TDatabaseCredentials.h"
+#include "support/ProgramStatements.h"
 #include "support/SchemaColumns.h"
 #include "support/TestDatabase.h"
 
@@ -65,6 +66,7 @@ private slots:
     void userNamesIgnoreLetterCase_data();
     void userNamesIgnoreLetterCase();
     void twoClientsInsertTheSameUserName();
+    void statementsAreServedByIndexes();
 
 private:
     static TestDatabase::Edition edition() { return TestDatabase::editionOfRow(); }
@@ -621,6 +623,47 @@ void TestStatements::twoClientsInsertTheSameUserName()
     // Both connections still work.
     QCOMPARE(first.query(SqlStatement("SELECT * FROM korisnici")).rowCount(), rounds);
     QCOMPARE(second.query(SqlStatement("SELECT * FROM korisnici")).rowCount(), rounds);
+}
+
+void TestStatements::statementsAreServedByIndexes()
+{
+    TestDatabase db(TestDatabase::Content::DemoSeed, edition());
+    QVERIFY2(db.isValid(), qPrintable(db.error()));
+    SqlConnection connection;
+    QVERIFY(connection.ConnectSQL(credentials(db)));
+    const bool postgres = db.edition() == TestDatabase::Edition::PostgreSQL;
+    // A small table is read whole whenever that is cheaper; with that way
+    // priced out the plan shows whether an index could serve the statement.
+    if (postgres)
+        connection.execute(SqlStatement("SET enable_seqscan = off"));
+    const QHash<QString, QVariant> samples = {
+        {"user", "demo"},          {"serial", "TV0001"},       {"name", QStringLiteral("Куќа")},
+        {"slotSerial", "TV0002"},  {"slotName", QStringLiteral("Викендица")},
+        {"freeSerial", "TV0005"},  {"missingSerial", "TV0009"}, {"missingUser", "nobody"},
+        {"id", 1},                 {"newUser", "new admin"},   {"newUser2", "new user"},
+        {"newSerial", "TV0004"},   {"digest", QString(64, QLatin1Char('a'))},
+        {"salt", QString(64, QLatin1Char('b'))},              {"email", "x@example.test"},
+        {"archiveKey", "TV0001/T"}, {"day", QDate::currentDate().toString("MM/dd/yyyy")},
+        {"installer", "majstor"},  {"installerPass", "majstor1234"}, {"installerId", 1},
+        {"schematic", 12},         {"controllerName", QStringLiteral("Кај")}, {"controllerId", 1},
+    };
+    int checked = 0;
+    for (const ProgramStatement &statement : programStatements()) {
+        if (statement.unicodeLiterals && !postgres)
+            continue; // SQLite has no N'...' literals
+        const SqlStatement built = statement.build(samples);
+        QStringList scans;
+        try {
+            scans = fullScansOfLargeTables(connection, postgres, built);
+        } catch (const SqlError &e) {
+            QFAIL(qPrintable(statement.name + QStringLiteral(": ") + e.text()));
+        }
+        if (statement.wholeTable)
+            continue;
+        QVERIFY2(scans.isEmpty(), qPrintable(statement.name + QStringLiteral(": ") + scans.join("; ")));
+        ++checked;
+    }
+    QVERIFY(checked >= 25);
 }
 
 QTEST_GUILESS_MAIN(TestStatements)

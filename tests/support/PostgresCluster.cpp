@@ -31,12 +31,13 @@ QString shellQuote(const QString &s)
 
 // Stops the server of a data folder and removes the cluster's folder; used at
 // exit, when Qt may already be gone, hence plain system().
-void stopAndRemove(const QString &bin, const QString &dir, const QString &data, bool asRoot)
+void stopAndRemove(const QString &bin, const QString &dir, const QString &data, bool asRoot, bool keep)
 {
     const QString prefix = asRoot ? QStringLiteral("runuser -u postgres -- ") : QString();
-    const QString cmd = QStringLiteral("cd / && %1%2 -D %3 -m immediate -w stop >/dev/null 2>&1; rm -rf %4")
+    const QString cmd = QStringLiteral("cd / && %1%2 -D %3 -m %4 -w stop >/dev/null 2>&1; %5")
                             .arg(prefix, shellQuote(bin + QStringLiteral("/pg_ctl")), shellQuote(data),
-                                 shellQuote(dir));
+                                 keep ? QStringLiteral("fast") : QStringLiteral("immediate"),
+                                 keep ? QStringLiteral("true") : QStringLiteral("rm -rf ") + shellQuote(dir));
     [[maybe_unused]] const int rc = std::system(cmd.toLocal8Bit().constData());
 }
 
@@ -77,10 +78,18 @@ PostgresCluster *PostgresCluster::shared()
 PostgresCluster::~PostgresCluster()
 {
     if (!m_dir.isEmpty())
-        stopAndRemove(binDir(), m_dir, m_dataDir, m_asRoot);
+        stopAndRemove(binDir(), m_dir, m_dataDir, m_asRoot, m_kept);
 }
 
-bool PostgresCluster::setUp()
+std::unique_ptr<PostgresCluster> PostgresCluster::inFolder(const QString &dir)
+{
+    std::unique_ptr<PostgresCluster> cluster(new PostgresCluster);
+    if (!cluster->setUp(QDir(dir).absolutePath()))
+        return nullptr;
+    return cluster;
+}
+
+bool PostgresCluster::setUp(const QString &keptDir)
 {
     const QString bin = binDir();
     if (bin.isEmpty()) {
@@ -89,12 +98,18 @@ bool PostgresCluster::setUp()
     }
     m_asRoot = geteuid() == 0;
     QByteArray tmpl = QDir::tempPath().toLocal8Bit() + "/termovia-pg-XXXXXX";
-    if (!mkdtemp(tmpl.data())) {
+    m_kept = !keptDir.isEmpty();
+    if (m_kept) {
+        tmpl = QFile::encodeName(keptDir);
+        QDir().mkpath(keptDir);
+        QFile::setPermissions(keptDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    } else if (!mkdtemp(tmpl.data())) {
         g_lastError = QStringLiteral("cannot make a temporary folder");
         return false;
     }
     m_dir = QString::fromLocal8Bit(tmpl);
     m_dataDir = m_dir + QStringLiteral("/data");
+    const bool reused = m_kept && QFile::exists(m_dataDir + QStringLiteral("/PG_VERSION"));
     if (m_asRoot) {
         const passwd *pw = getpwnam("postgres");
         if (!pw || chown(tmpl.constData(), pw->pw_uid, pw->pw_gid) != 0) {
@@ -103,8 +118,25 @@ bool PostgresCluster::setUp()
         }
     }
     startWatchdog();
+    if (reused) {
+        QFile saved(m_dir + QStringLiteral("/role-password"));
+        if (!saved.open(QIODevice::ReadOnly))
+            return false;
+        m_password = QString::fromUtf8(saved.readAll()).trimmed();
+        m_port = freeLoopbackPort();
+        if (!start() || !writeOdbcIni()) {
+            g_lastError = QStringLiteral("the kept cluster did not start");
+            return false;
+        }
+        return true;
+    }
 
     m_password = QString::number(QRandomGenerator::system()->generate64(), 36);
+    if (m_kept) {
+        QFile saved(m_dir + QStringLiteral("/role-password"));
+        if (!saved.open(QIODevice::WriteOnly) || saved.write(m_password.toUtf8()) < 0)
+            return false;
+    }
     QFile pwFile(m_dir + QStringLiteral("/pw"));
     if (!pwFile.open(QIODevice::WriteOnly) || pwFile.write(m_password.toUtf8() + '\n') < 0)
         return false;
@@ -161,9 +193,10 @@ void PostgresCluster::startWatchdog()
     const QString prefix = m_asRoot ? QStringLiteral("runuser -u postgres -- ") : QString();
     const QString script =
         QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done; "
-                       "if [ -d %2 ]; then cd / && %3%4 -D %5 -m immediate -w stop >/dev/null 2>&1; rm -rf %2; fi")
+                       "if [ -d %2 ]; then cd / && %3%4 -D %5 -m %6 -w stop >/dev/null 2>&1; %7; fi")
             .arg(QString::number(getpid()), shellQuote(m_dir), prefix, shellQuote(binDir() + QStringLiteral("/pg_ctl")),
-                 shellQuote(m_dataDir));
+                 shellQuote(m_dataDir), m_kept ? QStringLiteral("fast") : QStringLiteral("immediate"),
+                 m_kept ? QStringLiteral("true") : QStringLiteral("rm -rf ") + shellQuote(m_dir));
     QProcess watchdog;
     watchdog.setProgram(QStringLiteral("/bin/sh"));
     watchdog.setArguments({QStringLiteral("-c"), script});
@@ -309,7 +342,13 @@ bool PostgresCluster::makeTemplate(const QString &name, const QStringList &scrip
     return exec(name, sql);
 }
 
-QString PostgresCluster::createDatabase(bool demoSeed)
+bool PostgresCluster::hasDatabase(const QString &name) const
+{
+    return query(QStringLiteral("postgres"), QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = '%1'").arg(name)) ==
+           QLatin1String("1");
+}
+
+QString PostgresCluster::createDatabase(bool demoSeed, const QString &wanted)
 {
     if (demoSeed && !m_seedTemplate) {
         m_seedTemplate =
@@ -321,7 +360,7 @@ QString PostgresCluster::createDatabase(bool demoSeed)
         if (!m_seedTemplate)
             return {};
     }
-    const QString name = QStringLiteral("tv_%1").arg(++m_databases);
+    const QString name = wanted.isEmpty() ? QStringLiteral("tv_%1").arg(++m_databases) : wanted;
     if (!exec(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1 TEMPLATE %2;")
                                               .arg(name, demoSeed ? QStringLiteral("tv_seed") : QStringLiteral("tv_schema"))))
         return {};

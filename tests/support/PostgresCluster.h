@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <memory>
+
 // A private PostgreSQL server for one test process: a cluster made with
 // initdb in a temporary folder, run by pg_ctl on a free loopback port (as the
 // unprivileged "postgres" system user when the process runs as root, since
@@ -24,6 +26,10 @@ public:
     static QString lastError();
     // Where the server's programs are (initdb, pg_ctl), empty when not installed.
     static QString binDir();
+    // A cluster kept in a folder of the caller's (made there on first use,
+    // reused afterwards, for data sets too large to make twice); stopped, not
+    // removed, when the object goes. nullptr on failure.
+    static std::unique_ptr<PostgresCluster> inFolder(const QString &dir);
 
     ~PostgresCluster();
     PostgresCluster(const PostgresCluster &) = delete;
@@ -37,7 +43,8 @@ public:
 
     // A new database made from the shipped schema, and the demo seed when
     // asked; returns its name (empty on failure).
-    QString createDatabase(bool demoSeed);
+    QString createDatabase(bool demoSeed, const QString &name = {});
+    bool hasDatabase(const QString &name) const;
 
     // Stops the server at once (clients are cut off), as an outage would;
     // start() brings it back on the same port.
@@ -54,7 +61,7 @@ public:
 
 private:
     PostgresCluster() = default;
-    bool setUp();
+    bool setUp(const QString &keptDir = {});
     bool writeOdbcIni();
     bool runServerTool(const QStringList &args, int timeoutMs, QString *output = nullptr) const;
     bool psql(const QString &database, const QString &sql, bool admin, QString *output, const QStringList &extra = {}) const;
@@ -68,4 +75,5 @@ private:
     bool m_asRoot = false;
     int m_databases = 0;
     bool m_seedTemplate = false;
+    bool m_kept = false;
 };
