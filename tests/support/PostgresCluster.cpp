@@ -1,6 +1,7 @@
 #include "support/PostgresCluster.h"
 
 #include "support/FreePort.h"
+#include "support/QuietOdbc.h"
 #include "support/TestDatabase.h"
 
 #include <QByteArray>
@@ -124,7 +125,7 @@ bool PostgresCluster::setUp(const QString &keptDir)
             return false;
         m_password = QString::fromUtf8(saved.readAll()).trimmed();
         m_port = freeLoopbackPort();
-        if (!start() || !writeOdbcIni()) {
+        if (!start() || !useQuietOdbcDriverList()) {
             g_lastError = QStringLiteral("the kept cluster did not start");
             return false;
         }
@@ -167,7 +168,7 @@ bool PostgresCluster::setUp(const QString &keptDir)
     }
     if (!isRunning())
         return false;
-    if (!writeOdbcIni()) {
+    if (!useQuietOdbcDriverList()) {
         g_lastError = QStringLiteral("cannot write the private odbcinst.ini");
         return false;
     }
@@ -203,27 +204,6 @@ void PostgresCluster::startWatchdog()
     watchdog.setStandardOutputFile(QProcess::nullDevice());
     watchdog.setStandardErrorFile(QProcess::nullDevice());
     watchdog.startDetached();
-}
-
-bool PostgresCluster::writeOdbcIni()
-{
-    // The system's driver list, with the drivers' communication logs off.
-    QFile system(QStringLiteral("/etc/odbcinst.ini"));
-    if (!system.open(QIODevice::ReadOnly))
-        return false;
-    QString text = QString::fromUtf8(system.readAll());
-    static const QRegularExpression commLog(QStringLiteral("(?m)^\\s*CommLog\\s*=.*$"));
-    static const QRegularExpression debug(QStringLiteral("(?m)^\\s*Debug\\s*=.*$"));
-    text.replace(commLog, QStringLiteral("CommLog=0"));
-    text.replace(debug, QStringLiteral("Debug=0"));
-    const QString iniDir = m_dir + QStringLiteral("/odbc");
-    if (!QDir().mkpath(iniDir))
-        return false;
-    QFile ini(iniDir + QStringLiteral("/odbcinst.ini"));
-    if (!ini.open(QIODevice::WriteOnly) || ini.write(text.toUtf8()) < 0)
-        return false;
-    qputenv("ODBCSYSINI", QFile::encodeName(iniDir));
-    return true;
 }
 
 bool PostgresCluster::runServerTool(const QStringList &args, int timeoutMs, QString *output) const

@@ -13,10 +13,8 @@
 // removed, when the process ends; a watchdog process does the same if the
 // process dies without ending normally (crash, timeout kill).
 //
-// The program reaches it through QODBC and the "PostgreSQL Unicode" driver.
-// The process's ODBCSYSINI points at a private odbcinst.ini that writes no
-// driver logs (the system file makes every process write a world-readable
-// log to /tmp).
+// The program reaches it through QODBC and the "PostgreSQL Unicode" driver,
+// with the process's driver list made quiet (useQuietOdbcDriverList).
 class PostgresCluster {
 public:
     // The one cluster of this process, started on the first call; nullptr
@@ -62,7 +60,6 @@ public:
 private:
     PostgresCluster() = default;
     bool setUp(const QString &keptDir = {});
-    bool writeOdbcIni();
     bool runServerTool(const QStringList &args, int timeoutMs, QString *output = nullptr) const;
     bool psql(const QString &database, const QString &sql, bool admin, QString *output, const QStringList &extra = {}) const;
     bool makeTemplate(const QString &name, const QStringList &scripts);
