@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -184,35 +185,59 @@ struct Figure {
     QString error;
 };
 
-// Median time of one statement over runs, after warming up; plans checked once.
-Figure measure(SqlConnection &c, bool postgres, const ProgramStatement &st, QHash<QString, QVariant> samples, int runs)
+struct DataSet {
+    SqlConnection *connection;
+    QHash<QString, QVariant> samples;
+};
+
+// Median times of one statement on both data sets. The runs alternate
+// between the two, so that whatever else the machine does weighs on both
+// alike; plans are checked once on each.
+QList<Figure> measure(const QList<DataSet> &sets, bool postgres, const ProgramStatement &st, int runs)
 {
-    Figure f;
+    QList<Figure> figures(sets.size());
     if (st.unicodeLiterals && !postgres)
-        return f;
+        return figures;
     const QString tag = QString::number(QRandomGenerator::global()->generate(), 36);
-    try {
-        f.scans = fullScansOfLargeTables(c, postgres, st.build(samples)).join(QStringLiteral("; "));
-        QList<double> times;
-        for (int run = -3; run < runs; ++run) {
+    QList<QList<double>> times(sets.size());
+    for (int k = 0; k < sets.size(); ++k) {
+        try {
+            figures[k].scans = fullScansOfLargeTables(*sets[k].connection, postgres, st.build(sets[k].samples))
+                                   .join(QStringLiteral("; "));
+        } catch (const SqlError &e) {
+            figures[k].error = e.text();
+        }
+    }
+    for (int run = -3; run < runs; ++run) {
+        for (int k = 0; k < sets.size(); ++k) {
+            if (!figures[k].error.isEmpty())
+                continue;
+            QHash<QString, QVariant> samples = sets[k].samples;
             samples.insert("newUser", QStringLiteral("bench %1 %2 a").arg(tag).arg(run));
             samples.insert("newUser2", QStringLiteral("bench %1 %2 b").arg(tag).arg(run));
             const SqlStatement built = st.build(samples);
             QElapsedTimer t;
             t.start();
-            if (st.writes)
-                c.execute(built);
-            else
-                c.query(built);
+            try {
+                if (st.writes)
+                    sets[k].connection->execute(built);
+                else
+                    sets[k].connection->query(built);
+            } catch (const SqlError &e) {
+                figures[k].error = e.text();
+                continue;
+            }
             if (run >= 0)
-                times << t.nsecsElapsed() / 1e6;
+                times[k] << t.nsecsElapsed() / 1e6;
         }
-        std::sort(times.begin(), times.end());
-        f.medianMs = times.at(times.size() / 2);
-    } catch (const SqlError &e) {
-        f.error = e.text();
     }
-    return f;
+    for (int k = 0; k < sets.size(); ++k) {
+        if (!figures[k].error.isEmpty() || times[k].isEmpty())
+            continue;
+        std::sort(times[k].begin(), times[k].end());
+        figures[k].medianMs = times[k].at(times[k].size() / 2);
+    }
+    return figures;
 }
 
 } // namespace
@@ -221,7 +246,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QString dataDir = TestDatabase::sourceFile(QStringLiteral("build/bench-data"));
-    int runs = 15;
+    int runs = 31;
     QStringList editions{QStringLiteral("sqlite"), QStringLiteral("postgresql")};
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
@@ -246,6 +271,8 @@ int main(int argc, char **argv)
                 return 1;
             }
         }
+        std::vector<std::unique_ptr<SqlConnection>> connections;
+        QList<DataSet> sets;
         for (const Scale *scale : {&small, &large}) {
             TDatabaseCredentials cred;
             if (postgres) {
@@ -265,16 +292,18 @@ int main(int argc, char **argv)
                 cred.Driver = QStringLiteral("QSQLITE");
                 cred.DataSource = path;
             }
-            SqlConnection connection;
-            if (!connection.ConnectSQL(cred)) {
+            connections.push_back(std::make_unique<SqlConnection>());
+            if (!connections.back()->ConnectSQL(cred)) {
                 fprintf(stderr, "cannot connect to the %s %s data set\n", scale->name, qPrintable(edition));
                 return 1;
             }
-            const auto samples = samplesFor(connection);
-            QList<Figure> row;
-            for (const ProgramStatement &st : programStatements())
-                row << measure(connection, postgres, st, samples, runs);
-            figures[edition] << row;
+            sets << DataSet{connections.back().get(), samplesFor(*connections.back())};
+        }
+        figures[edition] = {QList<Figure>(), QList<Figure>()};
+        for (const ProgramStatement &st : programStatements()) {
+            const QList<Figure> pair = measure(sets, postgres, st, runs);
+            figures[edition][0] << pair[0];
+            figures[edition][1] << pair[1];
         }
     }
 
