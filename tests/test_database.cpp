@@ -106,6 +106,7 @@ private slots:
     void sqlServerScriptHasEveryColumn();
     void sqlServerScriptUsesUnicodeTextAndIdentity();
     void indexesAlikeInEveryEdition();
+    void demoSeedsHoldTheSameRows();
     void unicodeLiteralsCompareAsWritten_data();
     void unicodeLiteralsCompareAsWritten();
     void serverStoppedMidSession();
@@ -347,6 +348,33 @@ void TestDatabaseLayer::indexesAlikeInEveryEdition()
         QVERIFY(sqlite.contains(QStringLiteral("ix_korisnici_k_avtomatika_%1 on korisnici (k_avtomatika_%1)")
                                     .arg(slot)
                                     .remove(QLatin1Char(' '))));
+}
+
+void TestDatabaseLayer::demoSeedsHoldTheSameRows()
+{
+    // The PostgreSQL seed is the SQLite one in the server's words: the same
+    // rows, ids included, and the same archive curves.
+    TestDatabase sqlite(TestDatabase::Content::DemoSeed, TestDatabase::Edition::SQLite);
+    TestDatabase postgres(TestDatabase::Content::DemoSeed, TestDatabase::Edition::PostgreSQL);
+    QVERIFY2(sqlite.isValid(), qPrintable(sqlite.error()));
+    QVERIFY2(postgres.isValid(), qPrintable(postgres.error()));
+    for (const TableColumns &table : expectedSchema()) {
+        if (QLatin1String(table.table) == QLatin1String("vivedidode"))
+            continue;
+        const QString all = QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table.table));
+        const QString rows = sqlite.query(all);
+        QVERIFY2(!rows.isEmpty() || QLatin1String(table.table) == QLatin1String("Names"), table.table);
+        QCOMPARE(postgres.query(all), rows);
+    }
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("MM/dd/yyyy"));
+    const QString day = QStringLiteral(
+                            "SELECT vreme, CAST(round(T_Solar * 10) AS INTEGER), CAST(round(T_Bojler * 10) AS INTEGER), "
+                            "CAST(round(T_Kotel * 10) AS INTEGER), CAST(round(T_Spirala * 10) AS INTEGER) "
+                            "FROM vivedidode WHERE ime = 'TV0001/T' AND datum = '%1' ORDER BY vreme")
+                            .arg(yesterday);
+    const QString curves = sqlite.query(day);
+    QCOMPARE(curves.count(QLatin1Char('\n')), 143);
+    QCOMPARE(postgres.query(day), curves);
 }
 
 void TestDatabaseLayer::unicodeLiteralsCompareAsWritten_data()
