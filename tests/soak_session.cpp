@@ -176,6 +176,72 @@ public:
                    int(resumeMs.size()), count, resumeMs.at(resumeMs.size() / 2), resumeMs.last());
     }
 
+    // Makes the account's other controller the one in use by a click on its
+    // tile on the controllers tab, when that tab has tiles (false otherwise).
+    bool switchController()
+    {
+        auto *devices = child<QWidget>(m_window.get(), "tabDevices");
+        if (!devices)
+            return false;
+        m_window->setMainTab(QStringLiteral("tabDevices"));
+        for (QWidget *w : devices->findChildren<QWidget *>()) {
+            auto *label = qobject_cast<QLabel *>(w);
+            if (!label || label->text() != QStringLiteral("Викендица") || !label->isVisible())
+                continue;
+            QTest::mouseClick(label, Qt::LeftButton);
+            return waitFor([this] { return m_window->state().ActiveUser.ActiveTopic == QLatin1String("TV0002"); },
+                           5000);
+        }
+        return false;
+    }
+
+    // One cycle: login, controller switch, schedule page, archive page, logout.
+    bool cycle(bool *switched)
+    {
+        if (!login())
+            return false;
+        *switched = switchController();
+        m_window->setMainTab(QStringLiteral("tabOverview"));
+        for (const char *page : {"TabOverviewSchedule", "TabOverviewArchive", "TabOverviewSynchronize"}) {
+            m_window->slideTo(QString::fromLatin1(page));
+            waitFor([] { return false; }, 150); // let the page load what it shows
+            m_window->slideTo(QStringLiteral("TabOverviewMain"));
+        }
+        m_window->setMainTab(QStringLiteral("TabUser"));
+        auto *logout = child<QAbstractButton>(m_window.get(), "SpeedButtonUserLogout");
+        if (!logout)
+            return false;
+        m_watcher.script({DialogWatcher::Answer::Ok});
+        QTest::mouseClick(logout, Qt::LeftButton);
+        return waitFor([this] { return m_window->state().LoginMode == 0 && !connected(); }, 10000);
+    }
+
+    void cycles(int count)
+    {
+        long rssTenth = -1;
+        int switches = 0;
+        int done = 0;
+        QElapsedTimer t;
+        t.start();
+        for (int i = 1; i <= count; ++i) {
+            bool switched = false;
+            if (!cycle(&switched)) {
+                check(false, QStringLiteral("cycle %1 did not complete").arg(i));
+                break;
+            }
+            ++done;
+            switches += switched ? 1 : 0;
+            if (i == 10)
+                rssTenth = residentKb();
+        }
+        const long rssLast = residentKb();
+        printf("cycles: %d of %d completed in %.0f s (controller switched in %d); RSS after the 10th %ld kB, "
+               "after the last %ld kB, growth %ld kB\n",
+               done, count, t.elapsed() / 1000.0, switches, rssTenth, rssLast, rssLast - rssTenth);
+        if (count >= 10 && rssTenth > 0)
+            check(rssLast - rssTenth <= 5 * 1024, QStringLiteral("resident memory grew by more than 5 MB"));
+    }
+
     TfrmMain &window() { return *m_window; }
     DialogWatcher &watcher() { return m_watcher; }
 
@@ -216,7 +282,15 @@ int main(int argc, char **argv)
         check(soak.login(), QStringLiteral("first login"));
         if (failures == 0)
             soak.brokerRestarts(restarts);
-        (void)cycles;
+        if (failures == 0 && cycles > 0) {
+            QCoreApplication::processEvents();
+            soak.window().setMainTab(QStringLiteral("TabUser"));
+            soak.watcher().script({DialogWatcher::Answer::Ok});
+            if (auto *logout = child<QAbstractButton>(&soak.window(), "SpeedButtonUserLogout"))
+                QTest::mouseClick(logout, Qt::LeftButton);
+            check(waitFor([&] { return soak.window().state().LoginMode == 0; }, 10000), QStringLiteral("logout"));
+            soak.cycles(cycles);
+        }
         soak.stop();
     }
     QCoreApplication::processEvents();
