@@ -67,6 +67,7 @@ private slots:
     void userNamesIgnoreLetterCase();
     void twoClientsInsertTheSameUserName();
     void statementsAreServedByIndexes();
+    void passwordChangeRacesDeletion();
 
 private:
     static TestDatabase::Edition edition() { return TestDatabase::editionOfRow(); }
@@ -664,6 +665,65 @@ void TestStatements::statementsAreServedByIndexes()
         ++checked;
     }
     QVERIFY(checked >= 25);
+}
+
+void TestStatements::passwordChangeRacesDeletion()
+{
+    TestDatabase db(TestDatabase::Content::DemoSeed, edition());
+    QVERIFY2(db.isValid(), qPrintable(db.error()));
+    // marija changes her password in her program while the administrator
+    // deletes her in his, at the same moment, over and over: the change
+    // reports one changed row only when it came first, and never brings the
+    // row back.
+    SqlConnection userSide;
+    SqlConnection adminSide;
+    QVERIFY(userSide.ConnectSQL(credentials(db)));
+    QVERIFY(adminSide.ConnectSQL(credentials(db)));
+    const QString marija = db.query("SELECT k_user, k_pass, k_salt, k_email, k_tip, k_avtomatika, k_avtomatika_ime "
+                                     "FROM korisnici WHERE k_user = 'marija'");
+    QVERIFY(!marija.isEmpty());
+    int changedFirst = 0;
+    int deletedFirst = 0;
+    for (int round = 0; round < 20; ++round) {
+        QVERIFY(db.exec("INSERT INTO korisnici (k_user, k_pass, k_salt, k_tip, k_avtomatika, k_avtomatika_ime) "
+                        "VALUES ('racer', 'old', 'old', 1, 'TV0001', 'Куќа');"));
+        const int id = db.query("SELECT k_id FROM korisnici WHERE k_user = 'racer'").toInt();
+        QVERIFY(id > 0);
+        QSemaphore ready;
+        QSemaphore go;
+        std::atomic<int> changed{-1};
+        std::atomic<int> deleted{-1};
+        std::unique_ptr<QThread> change(QThread::create([&] {
+            ready.release();
+            go.acquire();
+            changed = userSide.execute(SqlStatement("UPDATE korisnici SET k_pass = :pass, k_salt = :salt WHERE k_id = :KID")
+                                           .bind("pass", "new")
+                                           .bind("salt", "new")
+                                           .bind("KID", id));
+        }));
+        std::unique_ptr<QThread> remove(QThread::create([&] {
+            ready.release();
+            go.acquire();
+            deleted = adminSide.execute(SqlStatement("DELETE FROM korisnici WHERE k_avtomatika = :avtomatika AND k_user = :user")
+                                            .bind("avtomatika", "TV0001")
+                                            .bind("user", "racer"));
+        }));
+        change->start();
+        remove->start();
+        ready.acquire(2);
+        go.release(2);
+        QVERIFY(change->wait(30000));
+        QVERIFY(remove->wait(30000));
+        QCOMPARE(deleted.load(), 1);
+        QVERIFY2(changed.load() == 0 || changed.load() == 1, qPrintable(QString::number(changed.load())));
+        (changed.load() == 1 ? changedFirst : deletedFirst)++;
+        QCOMPARE(db.query("SELECT count(*) FROM korisnici WHERE k_user = 'racer'"), QStringLiteral("0"));
+    }
+    qInfo("password change first %d times, deletion first %d times", changedFirst, deletedFirst);
+    // The other users of the account are untouched.
+    QCOMPARE(db.query("SELECT k_user, k_pass, k_salt, k_email, k_tip, k_avtomatika, k_avtomatika_ime "
+                      "FROM korisnici WHERE k_user = 'marija'"),
+             marija);
 }
 
 QTEST_GUILESS_MAIN(TestStatements)

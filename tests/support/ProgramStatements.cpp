@@ -39,20 +39,21 @@ QList<ProgramStatement> makeStatements()
     ProgramStatement insertAdmin{
         "registration: new administrator",
         {"INSERT INTO korisnici (k_avtomatika,k_avtomatika_ime,k_user,k_pass,k_email,k_salt,k_tip) "
-         "VALUES(NQ{newSerial},Q{name},Q{newUser},Q{digest},Q{email},Q{salt},0)"},
-        {}};
-    insertAdmin.unicodeLiterals = true;
+         "VALUES(:avtomatika,:ime,:user,:pass,:email,:salt,0)"},
+        P{{"avtomatika", "newSerial"}, {"ime", "name"}, {"user", "newUser"}, {"pass", "digest"}, {"email", "email"},
+          {"salt", "salt"}}};
     insertAdmin.writes = true;
     s << insertAdmin;
     ProgramStatement insertUser{
         "registration: new further user",
         {"INSERT INTO korisnici (k_avtomatika,k_avtomatika_ime,k_user,k_pass,k_email,k_salt,k_tip,k_avtomatika_1,"
-         "k_avtomatika_1_ime,k_avtomatika_2, k_avtomatika_2_ime, k_avtomatika_3, k_avtomatika_3_ime, k_avtomatika_4, "
-         "k_avtomatika_4_ime, k_avtomatika_5, k_avtomatika_5_ime) VALUES(NQ{serial},Q{name},Q{newUser2},Q{digest},"
-         "Q{email},Q{salt},1",
-         ",Q{slotSerial},Q{slotName}", ", NULL, NULL", ", NULL, NULL", ", NULL, NULL", ", NULL, NULL", ")"},
-        {}};
-    insertUser.unicodeLiterals = true;
+         "k_avtomatika_1_ime,k_avtomatika_2,k_avtomatika_2_ime,k_avtomatika_3,k_avtomatika_3_ime,k_avtomatika_4,"
+         "k_avtomatika_4_ime,k_avtomatika_5,k_avtomatika_5_ime) VALUES(:avtomatika,:ime,:user,:pass,:email,:salt,1,"
+         ":slot1,:slot1name,:slot2,:slot2name,:slot3,:slot3name,:slot4,:slot4name,:slot5,:slot5name)"},
+        P{{"avtomatika", "serial"}, {"ime", "name"}, {"user", "newUser2"}, {"pass", "digest"}, {"email", "email"},
+          {"salt", "salt"}, {"slot1", "slotSerial"}, {"slot1name", "slotName"}, {"slot2", "none"}, {"slot2name", "none"},
+          {"slot3", "none"}, {"slot3name", "none"}, {"slot4", "none"}, {"slot4name", "none"}, {"slot5", "none"},
+          {"slot5name", "none"}}};
     insertUser.writes = true;
     s << insertUser;
     // The account's controllers.
@@ -96,9 +97,8 @@ QList<ProgramStatement> makeStatements()
     rename.writes = true;
     s << rename;
     ProgramStatement password{"password change",
-                              {"UPDATE korisnici SET k_pass = NQ{digest}, k_salt = NQ{salt} WHERE k_user=NQ{user}"},
-                              {}};
-    password.unicodeLiterals = true;
+                              {"UPDATE korisnici SET k_pass = :pass, k_salt = :salt WHERE k_id = :KID"},
+                              P{{"pass", "digest"}, {"salt", "salt"}, {"KID", "id"}}};
     password.writes = true;
     s << password;
     // Problem report and version check: small lists read whole by design.
@@ -129,13 +129,13 @@ QList<ProgramStatement> makeStatements()
     schematicList.wholeTable = true;
     s << schematicList;
     s << ProgramStatement{"parameter registers (installer)",
-                          {"SELECT * FROM schematics WHERE sch_schematic = {schematic} AND sch_visible = 0 AND "
+                          {"SELECT * FROM schematics WHERE sch_schematic = :SCHEMATIC AND sch_visible = 0 AND "
                            "sch_regtype = 0 ORDER BY sch_regnum"},
-                          {}};
+                          P{{"SCHEMATIC", "schematic"}}};
     s << ProgramStatement{"parameter registers (built-in account)",
-                          {"SELECT * FROM schematics WHERE sch_schematic = {schematic} AND sch_regtype = 0 ORDER BY "
+                          {"SELECT * FROM schematics WHERE sch_schematic = :SCHEMATIC AND sch_regtype = 0 ORDER BY "
                            "sch_regnum"},
-                          {}};
+                          P{{"SCHEMATIC", "schematic"}}};
     ProgramStatement renameByInstaller{"rename controller (installer)",
                                        {"UPDATE avtomatika SET majstor_ime = :mime WHERE id = :avtomatikaID"},
                                        P{{"mime", "controllerName"}, {"avtomatikaID", "controllerId"}}};

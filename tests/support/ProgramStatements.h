@@ -11,8 +11,9 @@
 // values for its parameters. The index test and the scale benchmark both walk
 // this table: a new statement is one entry here.
 //
-// Parameter values and concatenated pieces name a sample ("{user}", "{id}");
-// the caller supplies the samples of its data set.
+// Parameter values and concatenated pieces name a sample ("{user}", "{id}";
+// "Q{user}" quoted as a literal); the caller supplies the samples of its data
+// set, and a sample it does not have binds NULL.
 struct ProgramStatement {
     QString name;              // what runs it
     QStringList lines;         // text, line by line, pieces in braces replaced by samples
