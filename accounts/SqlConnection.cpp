@@ -47,7 +47,8 @@ bool isPostgresDriver(const QString &odbcDriver)
 // engine's own (1433 for SQL Server through FreeTDS, 5432 for PostgreSQL).
 std::optional<QString> odbcConnectionString(const TDatabaseCredentials &c)
 {
-    const QString driver = c.OdbcDriver.trimmed().isEmpty() ? QStringLiteral("FreeTDS") : c.OdbcDriver.trimmed();
+    const QString driver =
+        c.OdbcDriver.trimmed().isEmpty() ? QStringLiteral("FreeTDS") : c.OdbcDriver.trimmed();
     const bool postgres = isPostgresDriver(driver);
     if (driver.contains(QLatin1Char('}')))
         return std::nullopt;

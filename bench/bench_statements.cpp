@@ -33,10 +33,10 @@ namespace {
 
 struct Scale {
     const char *name;
-    int users;         // rows of korisnici, five per account
-    int controllers;   // rows of avtomatika and of Names
+    int users;       // rows of korisnici, five per account
+    int controllers; // rows of avtomatika and of Names
     int installers;
-    int archived;      // controllers with an archive of 70 days, 144 samples a day
+    int archived; // controllers with an archive of 70 days, 144 samples a day
 };
 
 const Scale small{"small", 1000, 100, 1, 1};
@@ -53,32 +53,39 @@ QString readSource(const QString &relative)
 QString dataScript(const Scale &s, bool postgres)
 {
     auto series = [&](qint64 n) {
-        return postgres ? QStringLiteral("FROM generate_series(0, %1) AS r(x)").arg(n - 1)
-                        : QStringLiteral("FROM (WITH RECURSIVE r(x) AS (VALUES(0) UNION ALL SELECT x + 1 FROM r "
-                                         "WHERE x < %1) SELECT x FROM r)")
-                              .arg(n - 1);
+        return postgres
+                   ? QStringLiteral("FROM generate_series(0, %1) AS r(x)").arg(n - 1)
+                   : QStringLiteral("FROM (WITH RECURSIVE r(x) AS (VALUES(0) UNION ALL SELECT x + 1 FROM r "
+                                    "WHERE x < %1) SELECT x FROM r)")
+                         .arg(n - 1);
     };
     const QString hex = QStringLiteral("'%1'").arg(QString(64, QLatin1Char('a')));
-    const QString day = postgres ? QStringLiteral("DATE '2026-01-01' + (x / 144) % %1").arg(archiveDays)
-                                 : QStringLiteral("strftime('%m/%d/%Y', '2026-01-01', '+' || ((x / 144) % %1) || ' days')")
-                                       .arg(archiveDays);
-    const QString time = postgres ? QStringLiteral("lpad(((x % 144) * 10 / 60)::text, 2, '0') || ':' || "
-                                                   "lpad(((x % 144) * 10 % 60)::text, 2, '0')")
-                                  : QStringLiteral("printf('%02d:%02d', (x % 144) * 10 / 60, (x % 144) * 10 % 60)");
+    const QString day =
+        postgres ? QStringLiteral("DATE '2026-01-01' + (x / 144) % %1").arg(archiveDays)
+                 : QStringLiteral("strftime('%m/%d/%Y', '2026-01-01', '+' || ((x / 144) % %1) || ' days')")
+                       .arg(archiveDays);
+    const QString time =
+        postgres ? QStringLiteral("lpad(((x % 144) * 10 / 60)::text, 2, '0') || ':' || "
+                                  "lpad(((x % 144) * 10 % 60)::text, 2, '0')")
+                 : QStringLiteral("printf('%02d:%02d', (x % 144) * 10 / 60, (x % 144) * 10 % 60)");
     QString sql;
     if (!postgres)
-        sql += QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -100000;\n");
+        sql += QStringLiteral(
+            "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -100000;\n");
     sql += QStringLiteral("BEGIN;\n");
+    sql +=
+        QStringLiteral(
+            "INSERT INTO korisnici (k_user, k_pass, k_salt, k_email, k_tip, k_avtomatika, k_avtomatika_ime, "
+            "k_avtomatika_1, k_avtomatika_1_ime, k_avtomatika_2, k_avtomatika_2_ime) "
+            "SELECT 'user' || x, %1, %1, 'user' || x || '@example.test', CASE WHEN x % 5 = 0 THEN 0 ELSE 1 "
+            "END, "
+            "'S' || (x / 5), 'Куќа ' || (x / 5), 'S' || (x / 5 + 1000000), 'Викендица', "
+            "CASE WHEN (x / 5) % 2 = 0 THEN 'S' || (x / 5 + 2000000) END, "
+            "CASE WHEN (x / 5) % 2 = 0 THEN 'Стан' END %2;\n")
+            .arg(hex, series(s.users));
     sql += QStringLiteral(
-               "INSERT INTO korisnici (k_user, k_pass, k_salt, k_email, k_tip, k_avtomatika, k_avtomatika_ime, "
-               "k_avtomatika_1, k_avtomatika_1_ime, k_avtomatika_2, k_avtomatika_2_ime) "
-               "SELECT 'user' || x, %1, %1, 'user' || x || '@example.test', CASE WHEN x % 5 = 0 THEN 0 ELSE 1 END, "
-               "'S' || (x / 5), 'Куќа ' || (x / 5), 'S' || (x / 5 + 1000000), 'Викендица', "
-               "CASE WHEN (x / 5) % 2 = 0 THEN 'S' || (x / 5 + 2000000) END, "
-               "CASE WHEN (x / 5) % 2 = 0 THEN 'Стан' END %2;\n")
-               .arg(hex, series(s.users));
-    sql += QStringLiteral("INSERT INTO majstori (ma_ime, ma_username, ma_pass, ma_lokacija, ma_tel) "
-                          "SELECT 'Мајстор ' || (x + 1), 'majstor' || (x + 1), 'pass' || (x + 1), 'Битола', '070' %1;\n")
+               "INSERT INTO majstori (ma_ime, ma_username, ma_pass, ma_lokacija, ma_tel) "
+               "SELECT 'Мајстор ' || (x + 1), 'majstor' || (x + 1), 'pass' || (x + 1), 'Битола', '070' %1;\n")
                .arg(series(s.installers));
     sql += QStringLiteral("INSERT INTO avtomatika (ID_avtomatika, ime, majstor, majstor_ime) "
                           "SELECT 'S' || x, 'Автоматика ' || x, x % %1 + 1, 'Кај ' || x %2;\n")
@@ -87,26 +94,31 @@ QString dataScript(const Scale &s, bool postgres)
     sql += QStringLiteral("INSERT INTO Names (DeviceID, TempSensor1, TempImg1, Relay1, Plot1) "
                           "SELECT 'S' || x, 'Колектор', 36, 'Пумпа', 'Колектор' %1;\n")
                .arg(series(s.controllers));
-    sql += QStringLiteral("INSERT INTO vivedidode (ime, datum, vreme, T_Solar, T_Bojler, T_Kotel, T_Spirala) "
-                          "SELECT 'S' || (x / %1) || '/T', %2, %3, 20 + x % 40, 45 + x % 10, 30 + x % 50, 40 + x % 8 %4;\n")
-               .arg(archiveDays * 144)
-               .arg(day, time, series(qint64(s.archived) * archiveDays * 144));
+    sql +=
+        QStringLiteral(
+            "INSERT INTO vivedidode (ime, datum, vreme, T_Solar, T_Bojler, T_Kotel, T_Spirala) "
+            "SELECT 'S' || (x / %1) || '/T', %2, %3, 20 + x % 40, 45 + x % 10, 30 + x % 50, 40 + x % 8 %4;\n")
+            .arg(archiveDays * 144)
+            .arg(day, time, series(qint64(s.archived) * archiveDays * 144));
     sql += QStringLiteral(
         "INSERT INTO Schematic (SchematicNumber, SchematicSubgroup, SchematicDescription, SchematicURL) "
-        "SELECT n, 'Група', 'Шема ' || n, '' FROM (WITH s(n) AS (VALUES (1), (2), (10), (11), (12), (13), (15), "
+        "SELECT n, 'Група', 'Шема ' || n, '' FROM (WITH s(n) AS (VALUES (1), (2), (10), (11), (12), (13), "
+        "(15), "
         "(16), (18), (20), (21)) SELECT n FROM s) AS t;\n");
-    sql += QStringLiteral("INSERT INTO schematics (sch_schematic, sch_regnum, sch_group, sch_subgroup, sch_regname, "
-                          "sch_regval, sch_minval, sch_maxval, sch_description, sch_visible, sch_regtype) "
-                          "SELECT SchematicNumber, 31 + x, 'Група', 'Подгрупа', 'Регистар ' || x, 5, 0, 10, 'Опис', "
-                          "x % 2, 0 FROM Schematic, (SELECT x %1) AS r;\n")
+    sql += QStringLiteral(
+               "INSERT INTO schematics (sch_schematic, sch_regnum, sch_group, sch_subgroup, sch_regname, "
+               "sch_regval, sch_minval, sch_maxval, sch_description, sch_visible, sch_regtype) "
+               "SELECT SchematicNumber, 31 + x, 'Група', 'Подгрупа', 'Регистар ' || x, 5, 0, 10, 'Опис', "
+               "x % 2, 0 FROM Schematic, (SELECT x %1) AS r;\n")
                .arg(series(70));
     sql += QStringLiteral("INSERT INTO Versions (VersionIsLatest, VersionNumber, VersionLink, VersionTitle, "
                           "VersionDescription) SELECT CASE WHEN x = 49 THEN 1 ELSE 0 END, '2.D.' || x, '', "
                           "'Termovia', 'Нова верзија' %1;\n")
                .arg(series(50));
-    sql += QStringLiteral("INSERT INTO MailSenders (MailSenderSMTPServer, MailSenderSMTPPort, MailSenderUsername, "
-                          "MailSenderPassword, MailSenderTargetEmail) SELECT 'smtp' || x || '.example.test', 587, "
-                          "'reports@example.test', 'secret', 'support@example.test' %1;\n")
+    sql += QStringLiteral(
+               "INSERT INTO MailSenders (MailSenderSMTPServer, MailSenderSMTPPort, MailSenderUsername, "
+               "MailSenderPassword, MailSenderTargetEmail) SELECT 'smtp' || x || '.example.test', 587, "
+               "'reports@example.test', 'secret', 'support@example.test' %1;\n")
                .arg(series(3));
     sql += QStringLiteral("COMMIT;\n");
     if (postgres)
@@ -159,28 +171,42 @@ bool ensurePostgres(PostgresCluster &cluster, const Scale &s, QString *name)
     if (cluster.createDatabase(false, partial).isEmpty() || !cluster.exec(partial, dataScript(s, true)))
         return false;
     fprintf(stderr, "  %.1f s\n", t.elapsed() / 1000.0);
-    return cluster.exec(QStringLiteral("postgres"), QStringLiteral("ALTER DATABASE %1 RENAME TO %2;").arg(partial, *name));
+    return cluster.exec(QStringLiteral("postgres"),
+                        QStringLiteral("ALTER DATABASE %1 RENAME TO %2;").arg(partial, *name));
 }
 
 QHash<QString, QVariant> samplesFor(SqlConnection &c)
 {
     QHash<QString, QVariant> s = {
-        {"user", "user210"},        {"serial", "S42"},           {"name", QStringLiteral("Куќа 42")},
-        {"slotSerial", "S1000042"}, {"slotName", QStringLiteral("Викендица")},
-        {"freeSerial", "S9000042"}, {"missingSerial", "S7777777"}, {"missingUser", "nobody"},
-        {"newSerial", "S42"},       {"digest", QString(64, QLatin1Char('a'))},
-        {"salt", QString(64, QLatin1Char('a'))},                 {"email", "new@example.test"},
-        {"archiveKey", "S0/T"},     {"day", "01/15/2026"},       {"installer", "majstor1"},
-        {"installerPass", "pass1"}, {"installerId", 1},          {"schematic", 12},
+        {"user", "user210"},
+        {"serial", "S42"},
+        {"name", QStringLiteral("Куќа 42")},
+        {"slotSerial", "S1000042"},
+        {"slotName", QStringLiteral("Викендица")},
+        {"freeSerial", "S9000042"},
+        {"missingSerial", "S7777777"},
+        {"missingUser", "nobody"},
+        {"newSerial", "S42"},
+        {"digest", QString(64, QLatin1Char('a'))},
+        {"salt", QString(64, QLatin1Char('a'))},
+        {"email", "new@example.test"},
+        {"archiveKey", "S0/T"},
+        {"day", "01/15/2026"},
+        {"installer", "majstor1"},
+        {"installerPass", "pass1"},
+        {"installerId", 1},
+        {"schematic", 12},
         {"controllerName", QStringLiteral("Кај 42")},
     };
-    s.insert("id", c.query(SqlStatement("SELECT k_id FROM korisnici WHERE k_user = 'user210'")).integer(0, "k_id"));
-    s.insert("controllerId", c.query(SqlStatement("SELECT id FROM avtomatika WHERE ID_avtomatika = 'S42'")).integer(0, "id"));
+    s.insert("id",
+             c.query(SqlStatement("SELECT k_id FROM korisnici WHERE k_user = 'user210'")).integer(0, "k_id"));
+    s.insert("controllerId",
+             c.query(SqlStatement("SELECT id FROM avtomatika WHERE ID_avtomatika = 'S42'")).integer(0, "id"));
     return s;
 }
 
 struct Figure {
-    double medianMs = -1;  // -1: not run on this edition
+    double medianMs = -1; // -1: not run on this edition
     QString scans;
     QString error;
 };
@@ -202,8 +228,9 @@ QList<Figure> measure(const QList<DataSet> &sets, bool postgres, const ProgramSt
     QList<QList<double>> times(sets.size());
     for (int k = 0; k < sets.size(); ++k) {
         try {
-            figures[k].scans = fullScansOfLargeTables(*sets[k].connection, postgres, st.build(sets[k].samples))
-                                   .join(QStringLiteral("; "));
+            figures[k].scans =
+                fullScansOfLargeTables(*sets[k].connection, postgres, st.build(sets[k].samples))
+                    .join(QStringLiteral("; "));
         } catch (const SqlError &e) {
             figures[k].error = e.text();
         }
@@ -308,7 +335,8 @@ int main(int argc, char **argv)
     }
 
     QTextStream out(stdout);
-    out << "median ms of " << runs << " runs; small = 1,000 users, large = 1,000,000 users, 100,000 controllers, "
+    out << "median ms of " << runs
+        << " runs; small = 1,000 users, large = 1,000,000 users, 100,000 controllers, "
         << "10,080,000 archive rows\n\n";
     out << "| statement |";
     for (const QString &e : editions)
@@ -336,13 +364,15 @@ int main(int argc, char **argv)
             if (!statements[s].wholeTable && (ratio > 2.0 || !b.scans.isEmpty()))
                 allGood = false;
             if (!b.scans.isEmpty())
-                notes << QStringLiteral("%1 on %2 reads a large table whole: %3").arg(statements[s].name, e, b.scans);
+                notes << QStringLiteral("%1 on %2 reads a large table whole: %3")
+                             .arg(statements[s].name, e, b.scans);
         }
         out << '\n';
     }
     for (const QString &n : std::as_const(notes))
         out << "\n- " << n;
-    out << "\n\n" << (allGood ? "every statement within 2x and served by indexes" : "SOME STATEMENTS DO NOT SCALE")
+    out << "\n\n"
+        << (allGood ? "every statement within 2x and served by indexes" : "SOME STATEMENTS DO NOT SCALE")
         << '\n';
     out.flush();
     return allGood ? 0 : 2;

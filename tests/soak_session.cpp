@@ -107,8 +107,8 @@ public:
         m_sim.setStandardOutputFile(QProcess::nullDevice());
         m_sim.start(QStringLiteral(TERMOVIA_SIM_PATH),
                     {"--host", m_broker.host(), "--port", QString::number(m_broker.port()), "--user",
-                     m_broker.user(), "--password", m_broker.password(), "--serial", "TV0001", "--schematic", "1",
-                     "--serial", "TV0002", "--schematic", "20"});
+                     m_broker.user(), "--password", m_broker.password(), "--serial", "TV0001", "--schematic",
+                     "1", "--serial", "TV0002", "--schematic", "20"});
         if (!m_sim.waitForStarted())
             return false;
         DeploymentConfig c = m_db.config();
@@ -161,7 +161,8 @@ public:
         QList<qint64> resumeMs;
         for (int i = 0; i < count; ++i) {
             m_broker.kill();
-            check(waitFor([this] { return !connected(); }, 15000), QStringLiteral("restart %1: loss not shown").arg(i));
+            check(waitFor([this] { return !connected(); }, 15000),
+                  QStringLiteral("restart %1: loss not shown").arg(i));
             QElapsedTimer t;
             t.start();
             check(m_broker.restart(), QStringLiteral("restart %1: broker did not start").arg(i));
@@ -172,7 +173,8 @@ public:
         }
         std::sort(resumeMs.begin(), resumeMs.end());
         if (!resumeMs.isEmpty())
-            printf("broker restarts: %d of %d resumed polling; time to the first answer median %lld ms, max %lld ms\n",
+            printf("broker restarts: %d of %d resumed polling; time to the first answer median %lld ms, max "
+                   "%lld ms\n",
                    int(resumeMs.size()), count, resumeMs.at(resumeMs.size() / 2), resumeMs.last());
     }
 
@@ -189,8 +191,8 @@ public:
             if (!label || label->text() != QStringLiteral("Викендица") || !label->isVisible())
                 continue;
             QTest::mouseClick(label, Qt::LeftButton);
-            return waitFor([this] { return m_window->state().ActiveUser.ActiveTopic == QLatin1String("TV0002"); },
-                           5000);
+            return waitFor(
+                [this] { return m_window->state().ActiveUser.ActiveTopic == QLatin1String("TV0002"); }, 5000);
         }
         return false;
     }
@@ -268,7 +270,8 @@ int main(int argc, char **argv)
             restarts = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--cycles"))
             cycles = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--edition") && args[i + 1].toLower() == QLatin1String("postgresql"))
+        else if (args[i] == QLatin1String("--edition") &&
+                 args[i + 1].toLower() == QLatin1String("postgresql"))
             edition = TestDatabase::Edition::PostgreSQL;
     }
     useQuietOdbcDriverList();
@@ -288,7 +291,8 @@ int main(int argc, char **argv)
             soak.watcher().script({DialogWatcher::Answer::Ok});
             if (auto *logout = child<QAbstractButton>(&soak.window(), "SpeedButtonUserLogout"))
                 QTest::mouseClick(logout, Qt::LeftButton);
-            check(waitFor([&] { return soak.window().state().LoginMode == 0; }, 10000), QStringLiteral("logout"));
+            check(waitFor([&] { return soak.window().state().LoginMode == 0; }, 10000),
+                  QStringLiteral("logout"));
             soak.cycles(cycles);
         }
         soak.stop();

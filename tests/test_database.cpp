@@ -48,7 +48,8 @@ TDatabaseCredentials sqliteCredentials(const QString &path)
     return c;
 }
 
-TDatabaseCredentials odbcCredentials(const QString &dataSource, const QString &odbcDriver = QStringLiteral("FreeTDS"))
+TDatabaseCredentials odbcCredentials(const QString &dataSource,
+                                     const QString &odbcDriver = QStringLiteral("FreeTDS"))
 {
     TDatabaseCredentials c;
     c.Driver = QStringLiteral("QODBC");
@@ -326,8 +327,9 @@ void TestDatabaseLayer::sqlServerScriptHasEveryColumn()
         const auto &columns = actual.value(table.table);
         for (const auto &[column, kind] : table.columns) {
             QVERIFY2(columns.contains(column), qPrintable(QStringLiteral("%1.%2").arg(table.table, column)));
-            QVERIFY2(allowed.value(kind) == columns.value(column),
-                     qPrintable(QStringLiteral("%1.%2 is %3").arg(table.table, column, columns.value(column))));
+            QVERIFY2(
+                allowed.value(kind) == columns.value(column),
+                qPrintable(QStringLiteral("%1.%2 is %3").arg(table.table, column, columns.value(column))));
         }
     }
     QCOMPARE(QSet<QString>(actual.keyBegin(), actual.keyEnd()), expectedTables);
@@ -367,11 +369,12 @@ void TestDatabaseLayer::demoSeedsHoldTheSameRows()
         QCOMPARE(postgres.query(all), rows);
     }
     const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("MM/dd/yyyy"));
-    const QString day = QStringLiteral(
-                            "SELECT vreme, CAST(round(T_Solar * 10) AS INTEGER), CAST(round(T_Bojler * 10) AS INTEGER), "
-                            "CAST(round(T_Kotel * 10) AS INTEGER), CAST(round(T_Spirala * 10) AS INTEGER) "
-                            "FROM vivedidode WHERE ime = 'TV0001/T' AND datum = '%1' ORDER BY vreme")
-                            .arg(yesterday);
+    const QString day =
+        QStringLiteral(
+            "SELECT vreme, CAST(round(T_Solar * 10) AS INTEGER), CAST(round(T_Bojler * 10) AS INTEGER), "
+            "CAST(round(T_Kotel * 10) AS INTEGER), CAST(round(T_Spirala * 10) AS INTEGER) "
+            "FROM vivedidode WHERE ime = 'TV0001/T' AND datum = '%1' ORDER BY vreme")
+            .arg(yesterday);
     const QString curves = sqlite.query(day);
     QCOMPARE(curves.count(QLatin1Char('\n')), 143);
     QCOMPARE(postgres.query(day), curves);
@@ -404,15 +407,19 @@ void TestDatabaseLayer::unicodeLiteralsCompareAsWritten()
                     "('Петар', 'old', 'old', 'TV2'), ('o''neil', 'old', 'old', 'TV3');"));
     SqlConnection connection;
     QVERIFY(connection.ConnectSQL(TDatabaseCredentials::fromConfig(db.config())));
-    auto quoted = [](QString v) { return QLatin1Char('\'') + v.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); };
-    const int affected = connection.execute(SqlStatement(QStringLiteral("UPDATE korisnici SET k_pass = N%1, k_salt = N%2 WHERE k_user=N%3")
-                                                             .arg(quoted("new"), quoted("new"), quoted(target))));
+    auto quoted = [](QString v) {
+        return QLatin1Char('\'') + v.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    };
+    const int affected = connection.execute(
+        SqlStatement(QStringLiteral("UPDATE korisnici SET k_pass = N%1, k_salt = N%2 WHERE k_user=N%3")
+                         .arg(quoted("new"), quoted("new"), quoted(target))));
     QCOMPARE(affected, changed.isEmpty() ? 0 : 1);
     QCOMPARE(db.query("SELECT k_user || '|' FROM korisnici WHERE k_pass = 'new'"),
              changed.isEmpty() ? QString() : changed + QLatin1Char('|'));
     // The unique index serves the comparison.
-    const QString plan = db.query(QStringLiteral("SET enable_seqscan = off; EXPLAIN SELECT * FROM korisnici WHERE k_user=N%1")
-                                      .arg(quoted(target)));
+    const QString plan =
+        db.query(QStringLiteral("SET enable_seqscan = off; EXPLAIN SELECT * FROM korisnici WHERE k_user=N%1")
+                     .arg(quoted(target)));
     QVERIFY2(plan.contains("Index Scan using uq_korisnici_k_user"), qPrintable(plan));
 }
 
@@ -422,7 +429,8 @@ void TestDatabaseLayer::serverStoppedMidSession()
     QVERIFY2(db.isValid(), qPrintable(db.error()));
     SqlConnection connection;
     QVERIFY(connection.ConnectSQL(TDatabaseCredentials::fromConfig(db.config())));
-    const SqlStatement login = SqlStatement("SELECT * FROM korisnici WHERE k_user= :KUSER").bind("KUSER", "demo");
+    const SqlStatement login =
+        SqlStatement("SELECT * FROM korisnici WHERE k_user= :KUSER").bind("KUSER", "demo");
     QCOMPARE(connection.query(login).rowCount(), 1);
 
     // Stopped: every statement fails at once, none hangs, none reports success.
@@ -430,8 +438,10 @@ void TestDatabaseLayer::serverStoppedMidSession()
     QElapsedTimer timer;
     timer.start();
     QVERIFY_THROWS_EXCEPTION(SqlError, connection.query(login));
-    QVERIFY_THROWS_EXCEPTION(SqlError,
-                             connection.execute(SqlStatement("UPDATE korisnici SET k_email = 'x' WHERE k_user = :u").bind("u", "demo")));
+    QVERIFY_THROWS_EXCEPTION(
+        SqlError,
+        connection.execute(
+            SqlStatement("UPDATE korisnici SET k_email = 'x' WHERE k_user = :u").bind("u", "demo")));
     QVERIFY_THROWS_EXCEPTION(SqlError, connection.query(login));
     QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(!connection.isConnected());
@@ -442,7 +452,9 @@ void TestDatabaseLayer::serverStoppedMidSession()
     QCOMPARE(again.rowCount(), 1);
     QCOMPARE(again.text(0, "k_email"), QStringLiteral("demo@termovia.local"));
     QVERIFY(connection.isConnected());
-    QCOMPARE(connection.execute(SqlStatement("UPDATE korisnici SET k_email = 'y' WHERE k_user = :u").bind("u", "demo")), 1);
+    QCOMPARE(connection.execute(
+                 SqlStatement("UPDATE korisnici SET k_email = 'y' WHERE k_user = :u").bind("u", "demo")),
+             1);
 }
 
 void TestDatabaseLayer::sqlServerScriptUsesUnicodeTextAndIdentity()

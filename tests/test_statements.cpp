@@ -177,9 +177,10 @@ void TestStatements::boundValuesRoundTrip()
     QCOMPARE(r.rowCount(), 1);
     QCOMPARE(r.text(0, "VersionDescription"), value.isNull() ? QStringLiteral("") : value);
     // Stored as the text itself (UTF-8), never as NULL.
-    QCOMPARE(db.query("SELECT CASE WHEN VersionDescription IS NULL THEN 1 ELSE 0 END, length(VersionDescription) "
-                      "FROM Versions"),
-             QStringLiteral("0|%1").arg(value.toUcs4().size()));
+    QCOMPARE(
+        db.query("SELECT CASE WHEN VersionDescription IS NULL THEN 1 ELSE 0 END, length(VersionDescription) "
+                 "FROM Versions"),
+        QStringLiteral("0|%1").arg(value.toUcs4().size()));
     QCOMPARE(db.query("SELECT count(*) FROM Versions"), QStringLiteral("1"));
 }
 
@@ -255,8 +256,8 @@ void TestStatements::failedStatementsRaiseAndCountsAreReported()
                                                   .bind("user", "a")
                                                   .bind("USER", "a")));
     // Colons inside quotes, brackets (where the engine has them) and "::" are no parameters.
-    const QString quotedName = db.edition() == TestDatabase::Edition::SQLite ? QStringLiteral("[b:y]")
-                                                                              : QStringLiteral("\"b:y\"");
+    const QString quotedName =
+        db.edition() == TestDatabase::Edition::SQLite ? QStringLiteral("[b:y]") : QStringLiteral("\"b:y\"");
     QCOMPARE(connection
                  .query(SqlStatement("SELECT ':x' AS a, \"k_user\" AS " + quotedName +
                                      ", '12:30' AS c, 'O'':Neil' AS d FROM korisnici WHERE k_user = :u")
@@ -368,15 +369,16 @@ void TestStatements::schemaHasEveryColumn()
             SqlStatement("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"));
         for (int t = 0; t < tables.rowCount(); ++t) {
             const QString table = tables.text(t, "name");
-            const SqlResult columns =
-                connection.query(SqlStatement("SELECT name, type FROM pragma_table_info(:t)").bind("t", table));
+            const SqlResult columns = connection.query(
+                SqlStatement("SELECT name, type FROM pragma_table_info(:t)").bind("t", table));
             for (int c = 0; c < columns.rowCount(); ++c)
-                actual[table.toLower()].insert(columns.text(c, "name").toLower(), columns.text(c, "type").toUpper());
+                actual[table.toLower()].insert(columns.text(c, "name").toLower(),
+                                               columns.text(c, "type").toUpper());
         }
     } else {
-        const SqlResult columns = connection.query(
-            SqlStatement("SELECT table_name, column_name, data_type, udt_name FROM information_schema.columns "
-                         "WHERE table_schema = 'public'"));
+        const SqlResult columns = connection.query(SqlStatement(
+            "SELECT table_name, column_name, data_type, udt_name FROM information_schema.columns "
+            "WHERE table_schema = 'public'"));
         for (int c = 0; c < columns.rowCount(); ++c) {
             const QString type = columns.text(c, "data_type") == QLatin1String("USER-DEFINED")
                                      ? columns.text(c, "udt_name")
@@ -385,16 +387,17 @@ void TestStatements::schemaHasEveryColumn()
         }
     }
 
-    const QHash<char, QStringList> allowed = sqlite ? QHash<char, QStringList>{{'t', {"TEXT"}},
-                                                                               {'i', {"INTEGER"}},
-                                                                               {'d', {"TEXT"}},
-                                                                               {'h', {"TEXT"}},
-                                                                               {'n', {"REAL"}}}
-                                                    : QHash<char, QStringList>{{'t', {"CHARACTER VARYING", "CITEXT"}},
-                                                                               {'i', {"INTEGER"}},
-                                                                               {'d', {"DATE"}},
-                                                                               {'h', {"CHARACTER VARYING"}},
-                                                                               {'n', {"DOUBLE PRECISION"}}};
+    const QHash<char, QStringList> allowed =
+        sqlite ? QHash<char, QStringList>{{'t', {"TEXT"}},
+                                          {'i', {"INTEGER"}},
+                                          {'d', {"TEXT"}},
+                                          {'h', {"TEXT"}},
+                                          {'n', {"REAL"}}}
+               : QHash<char, QStringList>{{'t', {"CHARACTER VARYING", "CITEXT"}},
+                                          {'i', {"INTEGER"}},
+                                          {'d', {"DATE"}},
+                                          {'h', {"CHARACTER VARYING"}},
+                                          {'n', {"DOUBLE PRECISION"}}};
     QSet<QString> expectedTables;
     for (const TableColumns &table : expectedSchema()) {
         const QString name = QString::fromLatin1(table.table).toLower();
@@ -403,7 +406,8 @@ void TestStatements::schemaHasEveryColumn()
         const auto &columns = actual.value(name);
         for (const auto &[column, kind] : table.columns) {
             const QString type = columns.value(column.toLower());
-            QVERIFY2(columns.contains(column.toLower()), qPrintable(QStringLiteral("%1.%2").arg(table.table, column)));
+            QVERIFY2(columns.contains(column.toLower()),
+                     qPrintable(QStringLiteral("%1.%2").arg(table.table, column)));
             QVERIFY2(allowed.value(kind).contains(type),
                      qPrintable(QStringLiteral("%1.%2 is %3").arg(table.table, column, type)));
         }
@@ -445,7 +449,8 @@ void TestStatements::archiveStorageFitsTheArchiveStatement()
              db.edition() != TestDatabase::Edition::SQLite);
     QVERIFY(!db.exec("INSERT INTO vivedidode (ime, datum, vreme) VALUES ('X/T', '05/17/2024', '9:05');"));
     QVERIFY(db.exec("INSERT INTO vivedidode (ime, datum, vreme) VALUES ('X/T', '05/17/2024', '09:05:30');"));
-    QCOMPARE(day(QDate(2024, 5, 17), QStringLiteral("X")).rowCount(), db.edition() == TestDatabase::Edition::SQLite ? 1 : 2);
+    QCOMPARE(day(QDate(2024, 5, 17), QStringLiteral("X")).rowCount(),
+             db.edition() == TestDatabase::Edition::SQLite ? 1 : 2);
 }
 
 void TestStatements::demoSeedIsConsistent()
@@ -541,12 +546,16 @@ void TestStatements::userNamesIgnoreLetterCase_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("onSqlite");
     QTest::addColumn<bool>("onServer");
-    QTest::newRow("same") << "Petar" << "Petar" << true << true;
-    QTest::newRow("Latin case") << "Petar" << "pETAR" << true << true;
+    QTest::newRow("same") << "Petar"
+                          << "Petar" << true << true;
+    QTest::newRow("Latin case") << "Petar"
+                                << "pETAR" << true << true;
     // SQLite folds only ASCII letters; the servers' collations fold Cyrillic too.
     QTest::newRow("Cyrillic case") << QStringLiteral("Петар") << QStringLiteral("ПЕТАР") << false << true;
-    QTest::newRow("trailing blank") << "Petar" << "Petar " << false << false;
-    QTest::newRow("leading blank") << "Petar" << " Petar" << false << false;
+    QTest::newRow("trailing blank") << "Petar"
+                                    << "Petar " << false << false;
+    QTest::newRow("leading blank") << "Petar"
+                                   << " Petar" << false << false;
     QTest::newRow("other letter") << QStringLiteral("Ѓорѓи") << QStringLiteral("Горги") << false << false;
 }
 
@@ -560,7 +569,8 @@ void TestStatements::userNamesIgnoreLetterCase()
     QVERIFY2(db.isValid(), qPrintable(db.error()));
     SqlConnection connection;
     QVERIFY(connection.ConnectSQL(credentials(db)));
-    const SqlStatement insert("INSERT INTO korisnici (k_user, k_pass, k_salt, k_avtomatika) VALUES (:u, 'p', 's', 'TV1')");
+    const SqlStatement insert(
+        "INSERT INTO korisnici (k_user, k_pass, k_salt, k_avtomatika) VALUES (:u, 'p', 's', 'TV1')");
     QCOMPARE(connection.execute(SqlStatement(insert).bind("u", stored)), 1);
     const bool matches = db.edition() == TestDatabase::Edition::SQLite ? onSqlite : onServer;
     // The login statement, and the unique name: what the login finds, a new user may not take.
@@ -596,10 +606,11 @@ void TestStatements::twoClientsInsertTheSameUserName()
             ready.release();
             go.acquire();
             try {
-                connection.execute(SqlStatement("INSERT INTO korisnici (k_user, k_pass, k_salt, k_email, k_tip, "
-                                                "k_avtomatika) VALUES (:u, 'p', 's', :e, 0, 'TV1')")
-                                       .bind("u", name)
-                                       .bind("e", email));
+                connection.execute(
+                    SqlStatement("INSERT INTO korisnici (k_user, k_pass, k_salt, k_email, k_tip, "
+                                 "k_avtomatika) VALUES (:u, 'p', 's', :e, 0, 'TV1')")
+                        .bind("u", name)
+                        .bind("e", email));
             } catch (const SqlError &e) {
                 ++failures[which];
                 errors << e.text();
@@ -638,15 +649,29 @@ void TestStatements::statementsAreServedByIndexes()
     if (postgres)
         connection.execute(SqlStatement("SET enable_seqscan = off"));
     const QHash<QString, QVariant> samples = {
-        {"user", "demo"},          {"serial", "TV0001"},       {"name", QStringLiteral("Куќа")},
-        {"slotSerial", "TV0002"},  {"slotName", QStringLiteral("Викендица")},
-        {"freeSerial", "TV0005"},  {"missingSerial", "TV0009"}, {"missingUser", "nobody"},
-        {"id", 1},                 {"newUser", "new admin"},   {"newUser2", "new user"},
-        {"newSerial", "TV0004"},   {"digest", QString(64, QLatin1Char('a'))},
-        {"salt", QString(64, QLatin1Char('b'))},              {"email", "x@example.test"},
-        {"archiveKey", "TV0001/T"}, {"day", QDate::currentDate().toString("MM/dd/yyyy")},
-        {"installer", "majstor"},  {"installerPass", "majstor1234"}, {"installerId", 1},
-        {"schematic", 12},         {"controllerName", QStringLiteral("Кај")}, {"controllerId", 1},
+        {"user", "demo"},
+        {"serial", "TV0001"},
+        {"name", QStringLiteral("Куќа")},
+        {"slotSerial", "TV0002"},
+        {"slotName", QStringLiteral("Викендица")},
+        {"freeSerial", "TV0005"},
+        {"missingSerial", "TV0009"},
+        {"missingUser", "nobody"},
+        {"id", 1},
+        {"newUser", "new admin"},
+        {"newUser2", "new user"},
+        {"newSerial", "TV0004"},
+        {"digest", QString(64, QLatin1Char('a'))},
+        {"salt", QString(64, QLatin1Char('b'))},
+        {"email", "x@example.test"},
+        {"archiveKey", "TV0001/T"},
+        {"day", QDate::currentDate().toString("MM/dd/yyyy")},
+        {"installer", "majstor"},
+        {"installerPass", "majstor1234"},
+        {"installerId", 1},
+        {"schematic", 12},
+        {"controllerName", QStringLiteral("Кај")},
+        {"controllerId", 1},
     };
     int checked = 0;
     for (const ProgramStatement &statement : programStatements()) {
@@ -679,14 +704,16 @@ void TestStatements::passwordChangeRacesDeletion()
     SqlConnection adminSide;
     QVERIFY(userSide.ConnectSQL(credentials(db)));
     QVERIFY(adminSide.ConnectSQL(credentials(db)));
-    const QString marija = db.query("SELECT k_user, k_pass, k_salt, k_email, k_tip, k_avtomatika, k_avtomatika_ime "
-                                     "FROM korisnici WHERE k_user = 'marija'");
+    const QString marija =
+        db.query("SELECT k_user, k_pass, k_salt, k_email, k_tip, k_avtomatika, k_avtomatika_ime "
+                 "FROM korisnici WHERE k_user = 'marija'");
     QVERIFY(!marija.isEmpty());
     int changedFirst = 0;
     int deletedFirst = 0;
     for (int round = 0; round < 20; ++round) {
-        QVERIFY(db.exec("INSERT INTO korisnici (k_user, k_pass, k_salt, k_tip, k_avtomatika, k_avtomatika_ime) "
-                        "VALUES ('racer', 'old', 'old', 1, 'TV0001', 'Куќа');"));
+        QVERIFY(
+            db.exec("INSERT INTO korisnici (k_user, k_pass, k_salt, k_tip, k_avtomatika, k_avtomatika_ime) "
+                    "VALUES ('racer', 'old', 'old', 1, 'TV0001', 'Куќа');"));
         const int id = db.query("SELECT k_id FROM korisnici WHERE k_user = 'racer'").toInt();
         QVERIFY(id > 0);
         QSemaphore ready;
@@ -696,17 +723,19 @@ void TestStatements::passwordChangeRacesDeletion()
         std::unique_ptr<QThread> change(QThread::create([&] {
             ready.release();
             go.acquire();
-            changed = userSide.execute(SqlStatement("UPDATE korisnici SET k_pass = :pass, k_salt = :salt WHERE k_id = :KID")
-                                           .bind("pass", "new")
-                                           .bind("salt", "new")
-                                           .bind("KID", id));
+            changed = userSide.execute(
+                SqlStatement("UPDATE korisnici SET k_pass = :pass, k_salt = :salt WHERE k_id = :KID")
+                    .bind("pass", "new")
+                    .bind("salt", "new")
+                    .bind("KID", id));
         }));
         std::unique_ptr<QThread> remove(QThread::create([&] {
             ready.release();
             go.acquire();
-            deleted = adminSide.execute(SqlStatement("DELETE FROM korisnici WHERE k_avtomatika = :avtomatika AND k_user = :user")
-                                            .bind("avtomatika", "TV0001")
-                                            .bind("user", "racer"));
+            deleted = adminSide.execute(
+                SqlStatement("DELETE FROM korisnici WHERE k_avtomatika = :avtomatika AND k_user = :user")
+                    .bind("avtomatika", "TV0001")
+                    .bind("user", "racer"));
         }));
         change->start();
         remove->start();

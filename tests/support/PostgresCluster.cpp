@@ -27,7 +27,8 @@ bool g_tried = false;
 
 QString shellQuote(const QString &s)
 {
-    return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+    return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QStringLiteral("'\\''")) +
+           QLatin1Char('\'');
 }
 
 // Stops the server of a data folder and removes the cluster's folder; used at
@@ -48,7 +49,8 @@ QString PostgresCluster::binDir()
 {
     const QDir root(QStringLiteral("/usr/lib/postgresql"));
     QStringList versions = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    std::sort(versions.begin(), versions.end(), [](const QString &a, const QString &b) { return a.toInt() > b.toInt(); });
+    std::sort(versions.begin(), versions.end(),
+              [](const QString &a, const QString &b) { return a.toInt() > b.toInt(); });
     for (const QString &v : versions) {
         const QString bin = root.filePath(v + QStringLiteral("/bin"));
         if (QFile::exists(bin + QStringLiteral("/initdb")) && QFile::exists(bin + QStringLiteral("/pg_ctl")))
@@ -103,7 +105,8 @@ bool PostgresCluster::setUp(const QString &keptDir)
     if (m_kept) {
         tmpl = QFile::encodeName(keptDir);
         QDir().mkpath(keptDir);
-        QFile::setPermissions(keptDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(keptDir,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     } else if (!mkdtemp(tmpl.data())) {
         g_lastError = QStringLiteral("cannot make a temporary folder");
         return false;
@@ -144,14 +147,15 @@ bool PostgresCluster::setUp(const QString &keptDir)
     pwFile.close();
     if (m_asRoot) {
         const passwd *pw = getpwnam("postgres");
-        [[maybe_unused]] const int rc = chown(QFile::encodeName(pwFile.fileName()).constData(), pw->pw_uid, pw->pw_gid);
+        [[maybe_unused]] const int rc =
+            chown(QFile::encodeName(pwFile.fileName()).constData(), pw->pw_uid, pw->pw_gid);
     }
     QString out;
-    if (!runServerTool({bin + QStringLiteral("/initdb"), QStringLiteral("-D"), m_dataDir, QStringLiteral("-U"),
-                        QStringLiteral("postgres"), QStringLiteral("-E"), QStringLiteral("UTF8"),
-                        QStringLiteral("--locale=C.UTF-8"), QStringLiteral("--auth-local=trust"),
-                        QStringLiteral("--auth-host=scram-sha-256"), QStringLiteral("--pwfile=") + pwFile.fileName(),
-                        QStringLiteral("--no-sync")},
+    if (!runServerTool({bin + QStringLiteral("/initdb"), QStringLiteral("-D"), m_dataDir,
+                        QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-E"),
+                        QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8"),
+                        QStringLiteral("--auth-local=trust"), QStringLiteral("--auth-host=scram-sha-256"),
+                        QStringLiteral("--pwfile=") + pwFile.fileName(), QStringLiteral("--no-sync")},
                        60000, &out)) {
         g_lastError = QStringLiteral("initdb failed: ") + out;
         return false;
@@ -160,8 +164,7 @@ bool PostgresCluster::setUp(const QString &keptDir)
     for (int attempt = 0; attempt < 5 && !isRunning(); ++attempt) {
         m_port = freeLoopbackPort();
         if (!start())
-            g_lastError = QStringLiteral("the server did not start: ") +
-                          QString::fromUtf8([&] {
+            g_lastError = QStringLiteral("the server did not start: ") + QString::fromUtf8([&] {
                               QFile log(m_dir + QStringLiteral("/server.log"));
                               return log.open(QIODevice::ReadOnly) ? log.readAll().right(2000) : QByteArray();
                           }());
@@ -195,8 +198,9 @@ void PostgresCluster::startWatchdog()
     const QString script =
         QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done; "
                        "if [ -d %2 ]; then cd / && %3%4 -D %5 -m %6 -w stop >/dev/null 2>&1; %7; fi")
-            .arg(QString::number(getpid()), shellQuote(m_dir), prefix, shellQuote(binDir() + QStringLiteral("/pg_ctl")),
-                 shellQuote(m_dataDir), m_kept ? QStringLiteral("fast") : QStringLiteral("immediate"),
+            .arg(QString::number(getpid()), shellQuote(m_dir), prefix,
+                 shellQuote(binDir() + QStringLiteral("/pg_ctl")), shellQuote(m_dataDir),
+                 m_kept ? QStringLiteral("fast") : QStringLiteral("immediate"),
                  m_kept ? QStringLiteral("true") : QStringLiteral("rm -rf ") + shellQuote(m_dir));
     QProcess watchdog;
     watchdog.setProgram(QStringLiteral("/bin/sh"));
@@ -213,7 +217,8 @@ bool PostgresCluster::runServerTool(const QStringList &args, int timeoutMs, QStr
     p.setProcessChannelMode(QProcess::MergedChannels);
     if (m_asRoot) {
         p.setProgram(QStringLiteral("runuser"));
-        p.setArguments(QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--")} + args);
+        p.setArguments(QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--")} +
+                       args);
     } else {
         p.setProgram(args.first());
         p.setArguments(args.mid(1));
@@ -227,21 +232,24 @@ bool PostgresCluster::runServerTool(const QStringList &args, int timeoutMs, QStr
 
 bool PostgresCluster::start()
 {
-    const QString options = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off "
-                                           "-c synchronous_commit=off -c full_page_writes=off -c max_connections=40")
-                                .arg(m_port)
-                                .arg(m_dir);
-    return runServerTool({binDir() + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), m_dataDir, QStringLiteral("-l"),
-                          m_dir + QStringLiteral("/server.log"), QStringLiteral("-w"), QStringLiteral("-t"),
-                          QStringLiteral("30"), QStringLiteral("-o"), options, QStringLiteral("start")},
+    const QString options =
+        QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off "
+                       "-c synchronous_commit=off -c full_page_writes=off -c max_connections=40")
+            .arg(m_port)
+            .arg(m_dir);
+    return runServerTool({binDir() + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), m_dataDir,
+                          QStringLiteral("-l"), m_dir + QStringLiteral("/server.log"), QStringLiteral("-w"),
+                          QStringLiteral("-t"), QStringLiteral("30"), QStringLiteral("-o"), options,
+                          QStringLiteral("start")},
                          40000) &&
            isRunning();
 }
 
 bool PostgresCluster::stop()
 {
-    return runServerTool({binDir() + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), m_dataDir, QStringLiteral("-m"),
-                          QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("stop")},
+    return runServerTool({binDir() + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), m_dataDir,
+                          QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("-w"),
+                          QStringLiteral("stop")},
                          30000);
 }
 
@@ -259,15 +267,16 @@ bool PostgresCluster::psql(const QString &database, const QString &sql, bool adm
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    QStringList args{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+    QStringList args{QStringLiteral("-X"), QStringLiteral("-q"),
+                     QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
                      QStringLiteral("-d"), database};
     if (admin) {
         // Over the cluster's own socket, where the superuser is trusted.
-        args << QStringLiteral("-h") << m_dir << QStringLiteral("-p") << QString::number(m_port) << QStringLiteral("-U")
-             << QStringLiteral("postgres");
+        args << QStringLiteral("-h") << m_dir << QStringLiteral("-p") << QString::number(m_port)
+             << QStringLiteral("-U") << QStringLiteral("postgres");
     } else {
-        args << QStringLiteral("-h") << host() << QStringLiteral("-p") << QString::number(m_port) << QStringLiteral("-U")
-             << user();
+        args << QStringLiteral("-h") << host() << QStringLiteral("-p") << QString::number(m_port)
+             << QStringLiteral("-U") << user();
         env.insert(QStringLiteral("PGPASSWORD"), m_password);
     }
     env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
@@ -304,7 +313,8 @@ bool PostgresCluster::execAsAdmin(const QString &database, const QString &sql) c
 QString PostgresCluster::query(const QString &database, const QString &sql) const
 {
     QString out;
-    psql(database, sql, false, &out, {QStringLiteral("-A"), QStringLiteral("-t"), QStringLiteral("-F"), QStringLiteral("|")});
+    psql(database, sql, false, &out,
+         {QStringLiteral("-A"), QStringLiteral("-t"), QStringLiteral("-F"), QStringLiteral("|")});
     return out;
 }
 
@@ -324,7 +334,8 @@ bool PostgresCluster::makeTemplate(const QString &name, const QStringList &scrip
 
 bool PostgresCluster::hasDatabase(const QString &name) const
 {
-    return query(QStringLiteral("postgres"), QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = '%1'").arg(name)) ==
+    return query(QStringLiteral("postgres"),
+                 QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = '%1'").arg(name)) ==
            QLatin1String("1");
 }
 
@@ -335,17 +346,20 @@ QString PostgresCluster::createDatabase(bool demoSeed, const QString &wanted)
             exec(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE tv_seed TEMPLATE tv_schema;")) &&
             exec(QStringLiteral("tv_seed"), [] {
                 QFile f(TestDatabase::sourceFile(QStringLiteral("db/postgresql/demo-seed.sql")));
-                return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("SELECT x;");
+                return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll())
+                                                   : QStringLiteral("SELECT x;");
             }());
         if (!m_seedTemplate)
             return {};
     }
     const QString name = wanted.isEmpty() ? QStringLiteral("tv_%1").arg(++m_databases) : wanted;
-    if (!exec(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1 TEMPLATE %2;")
-                                              .arg(name, demoSeed ? QStringLiteral("tv_seed") : QStringLiteral("tv_schema"))))
+    if (!exec(QStringLiteral("postgres"),
+              QStringLiteral("CREATE DATABASE %1 TEMPLATE %2;")
+                  .arg(name, demoSeed ? QStringLiteral("tv_seed") : QStringLiteral("tv_schema"))))
         return {};
     // Settings made by ALTER DATABASE stay with the database they were made on.
-    if (!exec(QStringLiteral("postgres"), QStringLiteral("ALTER DATABASE %1 SET DateStyle = 'ISO, MDY';").arg(name)))
+    if (!exec(QStringLiteral("postgres"),
+              QStringLiteral("ALTER DATABASE %1 SET DateStyle = 'ISO, MDY';").arg(name)))
         return {};
     return name;
 }

@@ -61,11 +61,12 @@ private:
     PostgresCluster() = default;
     bool setUp(const QString &keptDir = {});
     bool runServerTool(const QStringList &args, int timeoutMs, QString *output = nullptr) const;
-    bool psql(const QString &database, const QString &sql, bool admin, QString *output, const QStringList &extra = {}) const;
+    bool psql(const QString &database, const QString &sql, bool admin, QString *output,
+              const QStringList &extra = {}) const;
     bool makeTemplate(const QString &name, const QStringList &scripts);
     void startWatchdog();
 
-    QString m_dir;       // owned by the server's user, mode 700
+    QString m_dir; // owned by the server's user, mode 700
     QString m_dataDir;
     quint16 m_port = 0;
     QString m_password;

@@ -15,11 +15,11 @@
 // "Q{user}" quoted as a literal); the caller supplies the samples of its data
 // set, and a sample it does not have binds NULL.
 struct ProgramStatement {
-    QString name;              // what runs it
-    QStringList lines;         // text, line by line, pieces in braces replaced by samples
-    QList<QPair<QString, QString>> params;  // parameter -> sample
-    bool wholeTable = false;   // reads a whole table by design (a catalogue listing)
-    bool unicodeLiterals = false;  // written with N'...' literals, which SQLite does not have
+    QString name;                          // what runs it
+    QStringList lines;                     // text, line by line, pieces in braces replaced by samples
+    QList<QPair<QString, QString>> params; // parameter -> sample
+    bool wholeTable = false;               // reads a whole table by design (a catalogue listing)
+    bool unicodeLiterals = false;          // written with N'...' literals, which SQLite does not have
     bool writes = false;
 
     // The statement with the samples put in; literal pieces quoted as the

@@ -6,7 +6,7 @@
 
 bool useQuietOdbcDriverList()
 {
-    static QTemporaryDir *dir = nullptr;  // kept to the end of the process
+    static QTemporaryDir *dir = nullptr; // kept to the end of the process
     if (dir)
         return true;
     QFile system(QStringLiteral("/etc/odbcinst.ini"));

@@ -41,9 +41,15 @@ inline QList<TableColumns> expectedSchema()
     names += numberedColumns("Plot", 4, 't');
     return {
         {"korisnici", korisnici},
-        {"avtomatika", {{"id", 'i'}, {"ID_avtomatika", 't'}, {"ime", 't'}, {"majstor", 'i'}, {"majstor_ime", 't'}}},
+        {"avtomatika",
+         {{"id", 'i'}, {"ID_avtomatika", 't'}, {"ime", 't'}, {"majstor", 'i'}, {"majstor_ime", 't'}}},
         {"majstori",
-         {{"ma_id", 'i'}, {"ma_ime", 't'}, {"ma_username", 't'}, {"ma_pass", 't'}, {"ma_lokacija", 't'}, {"ma_tel", 't'}}},
+         {{"ma_id", 'i'},
+          {"ma_ime", 't'},
+          {"ma_username", 't'},
+          {"ma_pass", 't'},
+          {"ma_lokacija", 't'},
+          {"ma_tel", 't'}}},
         {"Schematic",
          {{"SchematicID", 'i'},
           {"SchematicNumber", 'i'},
@@ -64,7 +70,13 @@ inline QList<TableColumns> expectedSchema()
           {"sch_regtype", 'i'}}},
         {"Names", names},
         {"vivedidode",
-         {{"ime", 't'}, {"datum", 'd'}, {"vreme", 'h'}, {"T_Solar", 'n'}, {"T_Bojler", 'n'}, {"T_Kotel", 'n'}, {"T_Spirala", 'n'}}},
+         {{"ime", 't'},
+          {"datum", 'd'},
+          {"vreme", 'h'},
+          {"T_Solar", 'n'},
+          {"T_Bojler", 'n'},
+          {"T_Kotel", 'n'},
+          {"T_Spirala", 'n'}}},
         {"Versions",
          {{"VersionIsLatest", 'i'},
           {"VersionNumber", 't'},
@@ -84,8 +96,9 @@ inline QList<TableColumns> expectedSchema()
 inline QHash<QString, QHash<QString, QString>> parseCreateTables(const QString &script)
 {
     QHash<QString, QHash<QString, QString>> tables;
-    static const QRegularExpression create(QStringLiteral(R"(CREATE\s+TABLE\s+(?:dbo\.)?(\w+)\s*\((.*?)\n\);)"),
-                                           QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression create(
+        QStringLiteral(R"(CREATE\s+TABLE\s+(?:dbo\.)?(\w+)\s*\((.*?)\n\);)"),
+        QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression column(QStringLiteral(R"(^\s*(\w+)\s+(\w+))"));
     for (auto it = create.globalMatch(script); it.hasNext();) {
         const auto match = it.next();
@@ -111,7 +124,10 @@ inline QStringList schemaIndexes(const QString &script)
                                            QRegularExpression::CaseInsensitiveOption);
     for (auto it = index.globalMatch(script); it.hasNext();) {
         const auto m = it.next();
-        out << QStringLiteral("%1 ON %2 (%3)").arg(m.captured(1), m.captured(2), m.captured(3)).remove(QLatin1Char(' ')).toLower();
+        out << QStringLiteral("%1 ON %2 (%3)")
+                   .arg(m.captured(1), m.captured(2), m.captured(3))
+                   .remove(QLatin1Char(' '))
+                   .toLower();
     }
     for (auto it = unique.globalMatch(script); it.hasNext();) {
         const auto m = it.next();
