@@ -8,7 +8,11 @@
 //      logout, with the resident memory after the tenth and the last cycle;
 //   3. at exit, after the window is gone, no thread of ours is left running.
 //
-//   soak_session [--restarts N] [--cycles N] [--edition sqlite|postgresql]
+//   soak_session [--restarts N] [--cycles N] [--edition sqlite|postgresql] [--rss-limit-kb N]
+//
+// AddressSanitizer keeps freed memory in quarantine, so the resident memory
+// of a sanitizer build grows by design: scripts/soak checks it on the release
+// build and leaves leaks and memory errors to the sanitizer build.
 //
 // Prints one line per figure; exits non-zero when a check fails.
 #include "support/BrokerProcess.h"
@@ -218,7 +222,7 @@ public:
         return waitFor([this] { return m_window->state().LoginMode == 0 && !connected(); }, 10000);
     }
 
-    void cycles(int count)
+    void cycles(int count, long rssLimitKb)
     {
         long rssTenth = -1;
         int switches = 0;
@@ -240,8 +244,9 @@ public:
         printf("cycles: %d of %d completed in %.0f s (controller switched in %d); RSS after the 10th %ld kB, "
                "after the last %ld kB, growth %ld kB\n",
                done, count, t.elapsed() / 1000.0, switches, rssTenth, rssLast, rssLast - rssTenth);
-        if (count >= 10 && rssTenth > 0)
-            check(rssLast - rssTenth <= 5 * 1024, QStringLiteral("resident memory grew by more than 5 MB"));
+        if (count >= 10 && rssTenth > 0 && rssLimitKb > 0)
+            check(rssLast - rssTenth <= rssLimitKb,
+                  QStringLiteral("resident memory grew by more than %1 kB").arg(rssLimitKb));
     }
 
     TfrmMain &window() { return *m_window; }
@@ -261,13 +266,17 @@ private:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    setvbuf(stdout, nullptr, _IONBF, 0); // the figures stay even when a sanitizer ends the run
     int restarts = 100;
+    long rssLimitKb = 5 * 1024;
     int cycles = 200;
     TestDatabase::Edition edition = TestDatabase::Edition::SQLite;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--restarts"))
             restarts = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--rss-limit-kb"))
+            rssLimitKb = args[i + 1].toLong();
         else if (args[i] == QLatin1String("--cycles"))
             cycles = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--edition") &&
@@ -293,7 +302,7 @@ int main(int argc, char **argv)
                 QTest::mouseClick(logout, Qt::LeftButton);
             check(waitFor([&] { return soak.window().state().LoginMode == 0; }, 10000),
                   QStringLiteral("logout"));
-            soak.cycles(cycles);
+            soak.cycles(cycles, rssLimitKb);
         }
         soak.stop();
     }
