@@ -310,6 +310,8 @@ int main(int argc, char **argv)
     // Qt's shared pool (image scaling while painting) keeps idle threads for
     // a while; they are Qt's, and end when the pool is drained.
     QThreadPool::globalInstance()->waitForDone(10000);
+    // A thread that has been told to end may take a moment to be gone.
+    waitFor([&] { return threadNames().size() <= threadsBefore.size(); }, 10000);
     const QStringList threadsAfter = threadNames();
     printf("threads before the window: %d (%s); after it is gone: %d (%s)\n", int(threadsBefore.size()),
            qPrintable(threadsBefore.join(',')), int(threadsAfter.size()), qPrintable(threadsAfter.join(',')));
