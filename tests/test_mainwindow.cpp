@@ -15,6 +15,7 @@
 #include "panels/SettingsPage.h"
 #include "support/BrokerProcess.h"
 #include "support/DialogWatcher.h"
+#include "support/QuietOdbc.h"
 #include "support/SimulatorProcess.h"
 #include "support/TestDatabase.h"
 #include "support/TopicRecorder.h"
@@ -40,6 +41,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -263,27 +265,37 @@ void TestMainWindow::languageCode()
 void TestMainWindow::databaseFailureAtStart_data()
 {
     QTest::addColumn<QString>("driver");
-    QTest::addColumn<QString>("source");
-    QTest::newRow("SQLite file missing") << "QSQLITE"
-                                         << "missing/termovia.sqlite";
-    QTest::newRow("SQL Server unreachable") << "QODBC"
-                                            << "127.0.0.1:1";
+    QTest::addColumn<QString>("odbcDriver");
+    QTest::addColumn<QString>("source"); // "silent": a listener that accepts and never answers
+    QTest::newRow("SQLite file missing") << "QSQLITE" << "" << "missing/termovia.sqlite";
+    QTest::newRow("SQL Server unreachable") << "QODBC" << "FreeTDS" << "127.0.0.1:1";
+    QTest::newRow("PostgreSQL unreachable") << "QODBC" << "PostgreSQL Unicode" << "127.0.0.1:1";
+    // Ended by the program's own login-time bound (15 s), not by the test.
+    QTest::newRow("PostgreSQL never answers") << "QODBC" << "PostgreSQL Unicode" << "silent";
 }
 
 void TestMainWindow::databaseFailureAtStart()
 {
     QFETCH(QString, driver);
+    QFETCH(QString, odbcDriver);
     QFETCH(QString, source);
+    QVERIFY(useQuietOdbcDriverList());
+    QTcpServer silent;
+    if (source == QLatin1String("silent")) {
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        source = QStringLiteral("127.0.0.1:%1").arg(silent.serverPort());
+    }
     Fixture f;
     DeploymentConfig c = f.config();
     c.dbDriver = driver;
+    c.dbOdbcDriver = odbcDriver;
     c.dbSource = driver == QLatin1String("QSQLITE") ? f.dir.filePath(source) : source;
     bool overlayWhileMessage = false;
     DialogWatcher watcher;
     std::unique_ptr<TfrmMain> w;
     watcher.onDialog = [&](const QString &) { overlayWhileMessage = w && w->isLoadingShown(); };
     w = f.start(c);
-    QTRY_VERIFY_WITH_TIMEOUT(w->databaseTaskDone(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w->databaseTaskDone(), 40000);
     QCOMPARE(watcher.texts(),
              QStringList{
                  QStringLiteral("Неуспешно поврзување со базата. Проверете ја вашата интернет конекција!")});

@@ -51,8 +51,11 @@ TfrmMain::~TfrmMain()
     // while everything their context names still exists.
     m_panels.reset();
     m_pages.clear();
-    delete TabControlMain;
+    // Cleared before the delete: while the tab control goes it still sends
+    // events to the window's event filter, which must not reach into it then.
+    QTabWidget *tabs = TabControlMain;
     TabControlMain = nullptr;
+    delete tabs;
 }
 
 void TfrmMain::createPages()
