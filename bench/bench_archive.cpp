@@ -8,6 +8,7 @@
 // the shipped schema, and reused afterwards; delete them to start afresh.
 #include "schedules/ArchiveChart.h"
 #include "schedules/ArchivePage.h"
+#include "schedules/ArchiveQuery.h"
 #include "support/PageHarness.h"
 
 #include <QApplication>
@@ -34,7 +35,7 @@ const QString measuredController = QStringLiteral("B0005");
 
 // Rows go in the order a real archive fills: time slot by time slot, every
 // controller in each; the index is built afterwards.
-QString generatorSql(int controllers)
+QString generatorSql(int controllers, const QString &indexSql)
 {
     return QStringLiteral(
                "PRAGMA journal_mode=OFF;\n"
@@ -54,13 +55,15 @@ QString generatorSql(int controllers)
                "       CASE WHEN s % 97 = 0 THEN NULL ELSE round(35 + 10 * cos(sec / 86400.0 * 3.14159), 1) "
                "END\n"
                "FROM samples;\n"
-               "CREATE INDEX IX_vivedidode_day ON vivedidode (ime, datum, vreme);\n"
+               "@INDEX@;\n"
                "ANALYZE;\n")
         .replace(QStringLiteral("@SLOTS@"), QString::number(samplesPerController))
-        .replace(QStringLiteral("@CONTROLLERS@"), QString::number(controllers));
+        .replace(QStringLiteral("@CONTROLLERS@"), QString::number(controllers))
+        .replace(QStringLiteral("@INDEX@"), indexSql);
 }
 
-bool runSqlite(const QString &file, const QString &sql)
+// Runs SQL text through sqlite3; output goes to *output when given.
+bool runSqlite(const QString &file, const QString &sql, QString *output = nullptr)
 {
     QProcess p;
     p.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), file});
@@ -71,6 +74,8 @@ bool runSqlite(const QString &file, const QString &sql)
     p.waitForFinished(-1);
     if (p.exitCode() != 0)
         std::fprintf(stderr, "sqlite3: %s\n", p.readAllStandardError().constData());
+    if (output)
+        *output = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     return p.exitCode() == 0;
 }
 
@@ -89,8 +94,13 @@ QString archiveFile(int controllers)
     const QString partial = path + QStringLiteral(".part");
     QFile::remove(partial);
     QFile schema(QStringLiteral(TERMOVIA_SOURCE_DIR "/db/sqlite/schema.sql"));
+    // The shipped schema's index, built again once the rows are in.
+    QString indexSql;
     if (!schema.open(QIODevice::ReadOnly) || !runSqlite(partial, QString::fromUtf8(schema.readAll())) ||
-        !runSqlite(partial, generatorSql(controllers)) || !QFile::rename(partial, path))
+        !runSqlite(partial, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'IX_vivedidode_day';"),
+                   &indexSql) ||
+        indexSql.isEmpty() || !runSqlite(partial, generatorSql(controllers, indexSql)) ||
+        !QFile::rename(partial, path))
         qFatal("could not generate %s", qPrintable(path));
     std::fprintf(stderr, "generated in %.0f s\n", t.elapsed() / 1000.0);
     return path;
@@ -179,6 +189,23 @@ void OpenDayFirstTime10M(benchmark::State &st)
     openDay(st, 1000, true);
 }
 
+// The statement alone, rows read on the connection's thread (part of OpenDay).
+void readDay(benchmark::State &st, int controllers)
+{
+    ArchiveWindow w(archiveFile(controllers));
+    for (auto _ : st)
+        benchmark::DoNotOptimize(ArchiveQuery::readDay(w.harness->database, measuredController, measuredDay));
+}
+
+void ReadDay10M(benchmark::State &st)
+{
+    readDay(st, 1000);
+}
+void ReadDay100k(benchmark::State &st)
+{
+    readDay(st, 10);
+}
+
 void ScrollStep(benchmark::State &st)
 {
     ArchiveWindow w(archiveFile(10));
@@ -192,10 +219,16 @@ void ScrollStep(benchmark::State &st)
 
 } // namespace
 
-BENCHMARK(OpenDay100k)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
-BENCHMARK(OpenDay10M)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
-BENCHMARK(OpenDayFirstTime10M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(ScrollStep)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(OpenDay100k)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(3);
+BENCHMARK(OpenDay10M)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(3);
+BENCHMARK(OpenDayFirstTime10M)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Iterations(10);
+BENCHMARK(ReadDay100k)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2);
+BENCHMARK(ReadDay10M)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2);
+BENCHMARK(ScrollStep)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(3);
 
 int main(int argc, char **argv)
 {

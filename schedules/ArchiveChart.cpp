@@ -44,7 +44,7 @@ ArchiveChart::ArchiveChart(QWidget *parent) : QWidget(parent)
     m_chart->setAnimationOptions(QChart::NoAnimation);
     m_chart->legend()->setAlignment(Qt::AlignTop);
     m_chart->legend()->setVisible(true);
-    m_chart->setMargins(QMargins(4, 4, 12, 4));
+    m_chart->setMargins(QMargins(4, 4, 24, 4)); // room for the last time label
 
     m_axisX = new QCategoryAxis;
     m_axisX->setTitleText(QStringLiteral("ВРЕМЕ (h)"));
