@@ -211,5 +211,13 @@ void ArchivePage::onLogout()
 
 void ArchivePage::onControllerChanged()
 {
-    dropDay();
+    // The shown day of the controller now in use; the page must not go on
+    // showing another controller's curves under the new one's name.
+    if (!m_dayLoaded)
+        return;
+    try {
+        showDay();
+    } catch (const SqlError &) {
+        // Nobody asked: no message; the chart stays empty until the user picks a day.
+    }
 }

@@ -38,7 +38,9 @@ public:
     void btnAExportClick();
 
     bool goBack() override;
+    // Forgets the shown day.
     void onLogout() override;
+    // Reads the shown day again for the controller now in use.
     void onControllerChanged() override;
 
     // The chart, or nullptr before the page was first opened.

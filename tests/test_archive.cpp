@@ -196,6 +196,7 @@ private slots:
     void pickedDayIsReadInTimeOrder();
     void keysDoNotFollowRegionalSettings_data();
     void keysDoNotFollowRegionalSettings();
+    void anotherControllerRereadsTheShownDay();
     void windowOfSixteenAndScrollBar();
     void missingTemperaturesLeaveGaps();
     void dayWithoutSamplesIsAnEmptyChart();
@@ -297,6 +298,28 @@ void TestArchive::keysDoNotFollowRegionalSettings()
     f.page->dateEditADate->setDate(QDate(2024, 5, 16));
     f.page->dateEditADate->setDate(QDate(2024, 5, 17));
     QCOMPARE(axisLabels(f.chart()), QStringList{"08:00"});
+}
+
+void TestArchive::anotherControllerRereadsTheShownDay()
+{
+    Fixture f(daySamples(QStringLiteral("ABC123/T"), today.addDays(-1), 30) +
+              daySamples(QStringLiteral("XYZ9/T"), today.addDays(-1), 3));
+    f.open();
+    stepDay(*f.page, Qt::Key_Down);
+    f.chart().ChartTool1->setValue(5);
+    QCOMPARE(f.chart().day().count(), 30);
+
+    f.harness->state.ActiveUser.ActiveTopic = QStringLiteral("XYZ9");
+    f.page->onControllerChanged();
+    QCOMPARE(f.page->dateEditADate->date(), today.addDays(-1));
+    QCOMPARE(f.chart().day().count(), 3);
+    QCOMPARE(f.chart().ChartTool1->value(), 0);
+
+    // After a logout nothing of the day stays, and there is nothing to export.
+    f.page->onLogout();
+    QCOMPARE(f.chart().day().count(), 0);
+    QVERIFY(!f.page->btnAExport->isEnabled());
+    QCOMPARE(f.window().calls, QStringList{"slide TabOverviewArchive"});
 }
 
 void TestArchive::windowOfSixteenAndScrollBar()
