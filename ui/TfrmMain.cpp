@@ -11,6 +11,7 @@
 #include "panels/PanelEngine.h"
 #include "panels/SchematicPage.h"
 #include "panels/SettingsPage.h"
+#include "schedules/ArchivePage.h"
 #include "ui/Backdrop.h"
 #include "ui/BusyIndicator.h"
 #include "ui/CoverLayer.h"
@@ -22,8 +23,10 @@
 #include "ui/TranslationTable.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 TfrmMain::TfrmMain(const DeploymentConfig &config, QString settingsPath, QWidget *parent)
     : QMainWindow(parent), m_config(config), m_settings(std::move(settingsPath)),
@@ -67,8 +70,8 @@ void TfrmMain::createPages()
                              "TabManagerParameters", "TabManagerDeviceName"})
         add(installer, new StandInPage(m_ctx, name));
     auto *overview = mainTab(new PageStack(m_ctx, "tabOverview", "TabControlOverview"), 2, "tab-overview", "Преглед");
-    add(overview, new OverviewPage(m_ctx, *m_panels));
-    add(overview, new StandInPage(m_ctx, "TabOverviewArchive"));
+    auto *overviewMain = add(overview, new OverviewPage(m_ctx, *m_panels));
+    auto *archive = add(overview, new ArchivePage(m_ctx));
     add(overview, scheduleStandIn(m_ctx, *m_panels));
     add(overview, new ClockPage(m_ctx));
     add(overview, new SchematicPage(m_ctx, *m_panels));
@@ -81,6 +84,15 @@ void TfrmMain::createPages()
     for (const char *name : {"TabUserChangeName", "TabUserChangePassword", "TabUserVersion", "TabUserReportProblem"})
         add(user, new StandInPage(m_ctx, name));
     auto *exit = mainTab(new ExitPage(m_ctx), 7, "tab-exit", "Излез");
+
+    // What pages ask of one another.
+    connect(overviewMain->SpeedButtonOverviewArchive, &QAbstractButton::clicked, archive,
+            &ArchivePage::SpeedButtonOverviewArchiveClick);
+    m_panels->view().FillArchivePlot = [archive = QPointer<ArchivePage>(archive)](
+                                           std::array<QString, 4> defaults, std::array<QString, 4> plots) {
+        if (archive)
+            archive->FillArchivePlot(defaults, plots);
+    };
     connect(exit, &ExitPage::exitRequested, this, &TfrmMain::btnEExitClick);
 }
 
