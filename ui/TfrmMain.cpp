@@ -27,6 +27,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <utility>
 
 TfrmMain::TfrmMain(const DeploymentConfig &config, QString settingsPath, QWidget *parent)
     : QMainWindow(parent), m_config(config), m_settings(std::move(settingsPath)),
@@ -51,8 +52,9 @@ TfrmMain::~TfrmMain()
     // while everything their context names still exists.
     m_panels.reset();
     m_pages.clear();
-    delete TabControlMain;
-    TabControlMain = nullptr;
+    // The window's event filter still sees the tab control and its tab bar
+    // while they are destroyed: it must no longer take them for live widgets.
+    delete std::exchange(TabControlMain, nullptr);
 }
 
 void TfrmMain::createPages()
