@@ -145,6 +145,17 @@ void ArchivePage::dateEditADateChange()
     }
 }
 
+void ArchivePage::opened()
+{
+    if (m_dayLoaded)
+        return;
+    {
+        const QSignalBlocker block(dateEditADate);
+        dateEditADate->setDate(m_ctx.clock.now().date());
+    }
+    dateEditADateChange();
+}
+
 void ArchivePage::FillArchivePlot(const std::array<QString, 4> &ASeries,
                                   const std::array<QString, 4> &SQLSeries)
 {

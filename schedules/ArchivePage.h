@@ -37,6 +37,9 @@ public:
     // Saves the shown day as CSV through a file dialog.
     void btnAExportClick();
 
+    // Shown by the window without the archive button (nothing of a day
+    // read yet): today's samples, as the button would show them.
+    void opened() override;
     bool goBack() override;
     // Forgets the shown day.
     void onLogout() override;

@@ -192,6 +192,7 @@ private slots:
     void cleanup() { QLocale::setDefault(QLocale::c()); }
 
     void openingShowsTodayInTimeOrder();
+    void shownByTheWindowWithoutTheButton();
     void pickedDayIsReadInTimeOrder_data();
     void pickedDayIsReadInTimeOrder();
     void keysDoNotFollowRegionalSettings_data();
@@ -230,6 +231,24 @@ void TestArchive::openingShowsTodayInTimeOrder()
     QCOMPARE(axisLabels(f.chart()), (QStringList{"00:00", "00:10", "00:20", "00:30", "00:40"}));
     QCOMPARE(segmentPoints(f.chart(), 0), (QList<QList<QPointF>>{{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}}));
     QCOMPARE(segmentPoints(f.chart(), 2).first().first(), QPointF(0, 200));
+}
+
+void TestArchive::shownByTheWindowWithoutTheButton()
+{
+    Fixture f(daySamples(QStringLiteral("ABC123/T"), today, 5) +
+              daySamples(QStringLiteral("ABC123/T"), today.addDays(-1), 3));
+    f.page->opened();
+    QCOMPARE(f.page->dateEditADate->date(), today);
+    QCOMPARE(f.chart().day().count(), 5);
+    QCOMPARE(f.window().calls, QStringList());
+
+    // Opened by the button and moved to another day: showing the page again keeps that day.
+    f.open();
+    stepDay(*f.page, Qt::Key_Down);
+    f.page->opened();
+    QCOMPARE(f.page->dateEditADate->date(), today.addDays(-1));
+    QCOMPARE(f.chart().day().count(), 3);
+    QCOMPARE(f.window().calls, QStringList{"slide TabOverviewArchive"});
 }
 
 void TestArchive::pickedDayIsReadInTimeOrder_data()
