@@ -3,6 +3,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsLayout>
 #include <QHash>
 #include <QLegend>
 #include <QLegendMarker>
@@ -168,6 +169,14 @@ void ArchiveChart::scrollToStart()
     ChartTool1->setValue(0);
     if (m_first != 0)
         showWindow(0);
+}
+
+void ArchiveChart::layOutNow()
+{
+    if (QGraphicsLayout *chartLayout = m_chart->layout())
+        chartLayout->activate();
+    if (QGraphicsLayout *legendLayout = m_chart->legend()->layout())
+        legendLayout->activate();
 }
 
 void ArchiveChart::showWindow(int first)

@@ -37,6 +37,9 @@ public:
     const ArchiveDay &day() const { return m_day; }
     // Moves the scroll bar, and with it the visible window, to the first sample.
     void scrollToStart();
+    // Places the chart's axes, legend and lines for its current size and
+    // data now rather than at the next turn of the event loop.
+    void layOutNow();
     // The index of the first visible sample.
     int firstVisible() const { return m_first; }
 

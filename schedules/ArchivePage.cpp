@@ -90,6 +90,9 @@ void ArchivePage::ensureChart()
         return;
     m_chart = new ArchiveChart(this);
     m_body->addWidget(m_chart);
+    // Shown now, not when the event loop next turns: a grab of the window
+    // right after the page opened would miss it.
+    m_chart->show();
     applySeries();
 }
 
@@ -117,6 +120,8 @@ void ArchivePage::showDay()
     }
     m_chart->setDay(std::move(day));
     m_chart->scrollToStart();
+    layout()->activate();
+    m_chart->layOutNow();
     m_dayLoaded = true;
     btnAExport->setEnabled(true);
 }
