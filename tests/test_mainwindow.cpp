@@ -1,7 +1,8 @@
 // The main window as a whole: start-up and shutdown with the settings file,
 // the database connection at start, tab sets, the restricted look across the
 // pages, language, Escape/Back keys, the title strip, and the flows that
-// cross pages (login and logout, the mode choice in the real window).
+// cross pages (login and logout, the mode choice in the real window, the
+// archive opened from the overview with the titles of the panel rebuild).
 #include "accounts/LoginPage.h"
 #include "accounts/ProfilePage.h"
 #include "accounts/TProfileField.h"
@@ -13,6 +14,8 @@
 #include "panels/PanelEngine.h"
 #include "panels/PanelRefresh.h"
 #include "panels/SettingsPage.h"
+#include "schedules/ArchiveChart.h"
+#include "schedules/ArchivePage.h"
 #include "support/BrokerProcess.h"
 #include "support/DialogWatcher.h"
 #include "support/QuietOdbc.h"
@@ -32,6 +35,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +49,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -155,6 +160,7 @@ private slots:
     void idleOverviewDoesNotRepaint();
     void loginAndLogoutAcrossPages();
     void furtherUserGetsRestrictedLook();
+    void archiveFromTheOverview();
     void modeChoice();
     void repeatedStartAndCloseWhilePolling();
 };
@@ -547,6 +553,42 @@ void TestMainWindow::loginAndLogoutAcrossPages()
     QCOMPARE(w->page<OverviewPage>()->lblPDeviceName->text(), QStringLiteral("Стан"));
     QVERIFY(newOut.waitFor(QStringLiteral("TV0003/Out 3;4;1;50;")));
     QCOMPARE(oldOut.messages().size(), oldCount);
+}
+
+void TestMainWindow::archiveFromTheOverview()
+{
+    Fixture f;
+    QVERIFY(f.broker.start());
+    auto w = f.start();
+    QTRY_VERIFY(w->databaseTaskDone());
+    DialogWatcher watcher;
+    LoginPage *login = w->page<LoginPage>();
+    login->editLoginUsernameEnter->setText(QStringLiteral("demo"));
+    login->editLoginPasswordEnter->setText(QStringLiteral("demo1234"));
+    QTest::mouseClick(login->btnLogin, Qt::LeftButton);
+    QCOMPARE(w->currentMainTab(), QStringLiteral("tabOverview"));
+    QTRY_VERIFY_WITH_TIMEOUT(!covered(*w), 5000);
+
+    // The overview's archive button opens today's archive of TV0001, its
+    // series named by the login's panel rebuild: the controller's own labels,
+    // and series 4, which schematic 1 does not name, hidden.
+    QTest::mouseClick(w->page<OverviewPage>()->SpeedButtonOverviewArchive, Qt::LeftButton);
+    QVERIFY(watcher.texts().isEmpty());
+    QCOMPARE(current(*w, "tabOverview"), QStringLiteral("TabOverviewArchive"));
+    ArchivePage *archive = w->page<ArchivePage>();
+    QCOMPARE(archive->dateEditADate->date(), QDate::currentDate());
+    const ArchiveChart &chart = *archive->chart();
+    QVERIFY(chart.day().count() > 0);
+    QCOMPARE(chart.day().times.first(), QStringLiteral("00:00"));
+    QVERIFY(std::is_sorted(chart.day().times.begin(), chart.day().times.end()));
+    QCOMPARE(chart.seriesTitle(0), QStringLiteral("Колектор"));
+    QCOMPARE(chart.seriesTitle(1), QStringLiteral("Бојлер"));
+    QCOMPARE(chart.seriesTitle(2), QStringLiteral("Котел"));
+    QVERIFY(!chart.isSeriesActive(3));
+
+    // Escape leads back to the overview's first page.
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    QCOMPARE(current(*w, "tabOverview"), QStringLiteral("TabOverviewMain"));
 }
 
 void TestMainWindow::furtherUserGetsRestrictedLook()

@@ -13,6 +13,7 @@
 #include "panels/PanelEngine.h"
 #include "panels/SchematicPage.h"
 #include "panels/SettingsPage.h"
+#include "schedules/ArchivePage.h"
 #include "ui/Backdrop.h"
 #include "ui/BusyIndicator.h"
 #include "ui/CoverLayer.h"
@@ -25,8 +26,11 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
+#include <utility>
 
 TfrmMain::TfrmMain(const DeploymentConfig &config, QString settingsPath, QWidget *parent)
     : QMainWindow(parent), m_config(config), m_settings(std::move(settingsPath)),
@@ -51,11 +55,9 @@ TfrmMain::~TfrmMain()
     // while everything their context names still exists.
     m_panels.reset();
     m_pages.clear();
-    // Cleared before the delete: while the tab control goes it still sends
-    // events to the window's event filter, which must not reach into it then.
-    QTabWidget *tabs = TabControlMain;
-    TabControlMain = nullptr;
-    delete tabs;
+    // The window's event filter still sees the tab control and its tab bar
+    // while they are destroyed: it must no longer take them for live widgets.
+    delete std::exchange(TabControlMain, nullptr);
 }
 
 void TfrmMain::createPages()
@@ -73,8 +75,8 @@ void TfrmMain::createPages()
                              "TabManagerParameters", "TabManagerDeviceName"})
         add(installer, new StandInPage(m_ctx, name));
     auto *overview = mainTab(new PageStack(m_ctx, "tabOverview", "TabControlOverview"), 2, "tab-overview", "Преглед");
-    add(overview, new OverviewPage(m_ctx, *m_panels));
-    add(overview, new StandInPage(m_ctx, "TabOverviewArchive"));
+    auto *overviewMain = add(overview, new OverviewPage(m_ctx, *m_panels));
+    auto *archive = add(overview, new ArchivePage(m_ctx));
     add(overview, scheduleStandIn(m_ctx, *m_panels));
     add(overview, new ClockPage(m_ctx));
     add(overview, new SchematicPage(m_ctx, *m_panels));
@@ -93,6 +95,15 @@ void TfrmMain::createPages()
     connect(profile->SpeedButtonUserReportProblem, &QPushButton::clicked, report,
             &ReportPage::SpeedButtonUserReportProblemClick);
     auto *exit = mainTab(new ExitPage(m_ctx), 7, "tab-exit", "Излез");
+
+    // What pages ask of one another.
+    connect(overviewMain->SpeedButtonOverviewArchive, &QAbstractButton::clicked, archive,
+            &ArchivePage::SpeedButtonOverviewArchiveClick);
+    m_panels->view().FillArchivePlot = [archive = QPointer<ArchivePage>(archive)](
+                                           std::array<QString, 4> defaults, std::array<QString, 4> plots) {
+        if (archive)
+            archive->FillArchivePlot(defaults, plots);
+    };
     connect(exit, &ExitPage::exitRequested, this, &TfrmMain::btnEExitClick);
 }
 

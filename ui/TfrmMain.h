@@ -109,6 +109,8 @@ public:
     void SpeedButtonOverviewBackClick();
     void sBtnOSchemeClick();
     void sBtnSchemeResizeClick();
+    void SpeedButtonOverviewArchiveClick();
+    void dateEditADateChange();
     void TimerSchematicTimer();
 
     // --- Chrome widgets ---

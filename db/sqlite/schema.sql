@@ -155,7 +155,10 @@ CREATE TABLE vivedidode (
     T_Kotel   REAL,
     T_Spirala REAL
 );
-CREATE INDEX IX_vivedidode_day ON vivedidode (ime, datum, vreme);
+-- A day of one controller is read from the index alone: its rows lie together
+-- in time order, with their temperatures, however many controllers the
+-- archive holds.
+CREATE INDEX IX_vivedidode_day ON vivedidode (ime, datum, vreme, T_Solar, T_Bojler, T_Kotel, T_Spirala);
 
 -- Published releases; exactly one row is expected to have VersionIsLatest = 1.
 CREATE TABLE Versions (

@@ -186,7 +186,11 @@ CREATE TABLE dbo.vivedidode (
                                           OR vreme LIKE '[0-2][0-9]:[0-5][0-9]:[0-5][0-9]')
 );
 GO
-CREATE INDEX IX_vivedidode_day ON dbo.vivedidode (ime, datum, vreme);
+-- A day of one controller is read from the index alone: its rows lie together
+-- in time order, with their temperatures, however many controllers the
+-- archive holds.
+CREATE INDEX IX_vivedidode_day ON dbo.vivedidode (ime, datum, vreme)
+    INCLUDE (T_Solar, T_Bojler, T_Kotel, T_Spirala);
 GO
 
 -- Published releases; exactly one row is expected to have VersionIsLatest = 1.
