@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ui/Page.h"
+
+#include <QList>
+
+class ListBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class RegisterPage;
+class TProfileField;
+
+// The account's users: one row per user with a delete button for further
+// users (administrator only), the count, and the way into creating a user.
+class UsersPage : public Page {
+    Q_OBJECT
+public:
+    static constexpr int maxUsers = 5;
+
+    explicit UsersPage(PageContext &context, QWidget *parent = nullptr);
+    ~UsersPage() override;
+
+    // Where "Креирај нов корисник" leads (the registration's second step).
+    void setRegisterPage(RegisterPage *page) { m_register = page; }
+
+    // Reads the account's users into the list (after a login).
+    void fillUsers();
+    // A user just created by this administrator.
+    void appendUser(const QString &name);
+    void clearUsers();
+    // lblPNumUsers shows the number of rows.
+    void ActiveUserCredentials();
+
+    void SpeedButtonUserUsersClick();
+    void btnPCreateNewUserClick();
+    void BtnClckDelete(TProfileField *field);
+
+    void onLogin() override;
+    void onLogout() override;
+    void applyAccess() override;
+    bool goBack() override;
+
+    const QList<TProfileField *> &ProfileFields() const { return m_profileFields; }
+
+    QToolButton *SpeedButtonUserUsersBack = nullptr;
+    QPushButton *btnPCreateNewUser = nullptr;
+    QLabel *lblPNumUsers = nullptr;
+    ListBox *ListBoxProfile = nullptr;
+
+private:
+    TProfileField *addRow(const QString &name, bool admin);
+    QList<TProfileField *> m_profileFields;
+    RegisterPage *m_register = nullptr;
+};
