@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/BrokerProcess.h"
 #include "support/PageHarness.h"
 #include "support/TestDatabase.h"
 
@@ -17,6 +18,17 @@ struct AccountSession {
     std::unique_ptr<PageHarness> h = std::make_unique<PageHarness>(db.config());
 
     bool open() { return db.isValid() && h->connectDatabase(); }
+
+    // A harness whose device link talks to this broker (before open()).
+    void useBroker(const BrokerProcess &broker)
+    {
+        DeploymentConfig c = db.config();
+        c.brokerHost = broker.host();
+        c.brokerPort = broker.port();
+        c.brokerUser = broker.user();
+        c.brokerPassword = broker.password();
+        h = std::make_unique<PageHarness>(c);
+    }
 
     bool loginAs(const QString &user, const QString &password = QStringLiteral("demo1234"))
     {
