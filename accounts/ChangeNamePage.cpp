@@ -21,15 +21,19 @@ ChangeNamePage::ChangeNamePage(PageContext &context, QWidget *parent) : Page(con
 {
     setObjectName(QStringLiteral("TabUserChangeName"));
     auto *col = new QVBoxLayout(this);
-    SpeedButtonUserChangeNameBack = FormParts::backButton(QStringLiteral("SpeedButtonUserChangeNameBack"), this);
-    col->addLayout(FormParts::header(SpeedButtonUserChangeNameBack,
-                                     FormParts::label(QStringLiteral("LabelChangeNameTitle"),
-                                                      QStringLiteral("Промени корисничко име"), this, 16, true),
-                                     nullptr));
-    col->addWidget(FormParts::label(QStringLiteral("LabelNewUsername"), QStringLiteral("Ново корисничко име"), this, 11));
+    SpeedButtonUserChangeNameBack =
+        FormParts::backButton(QStringLiteral("SpeedButtonUserChangeNameBack"), this);
+    col->addLayout(
+        FormParts::header(SpeedButtonUserChangeNameBack,
+                          FormParts::label(QStringLiteral("LabelChangeNameTitle"),
+                                           QStringLiteral("Промени корисничко име"), this, 16, true),
+                          nullptr));
+    col->addWidget(FormParts::label(QStringLiteral("LabelNewUsername"), QStringLiteral("Ново корисничко име"),
+                                    this, 11));
     EditUserChangeUsername = FormParts::edit(QStringLiteral("EditUserChangeUsername"), this);
     col->addWidget(EditUserChangeUsername);
-    ButtonUserChangeUsernameSave = FormParts::button(QStringLiteral("ButtonUserChangeUsernameSave"), QStringLiteral("Зачувај"), this);
+    ButtonUserChangeUsernameSave =
+        FormParts::button(QStringLiteral("ButtonUserChangeUsernameSave"), QStringLiteral("Зачувај"), this);
     col->addWidget(ButtonUserChangeUsernameSave);
     col->addStretch(1);
 
@@ -90,8 +94,9 @@ void ChangeNamePage::reloadActiveUser()
 {
     TUser &user = m_ctx.state.ActiveUser;
     try {
-        const SqlResult row = m_ctx.database.query(
-            SqlStatement(QStringLiteral("SELECT * FROM korisnici WHERE k_id = :KID;")).bind(QStringLiteral("KID"), user.UserID));
+        const SqlResult row =
+            m_ctx.database.query(SqlStatement(QStringLiteral("SELECT * FROM korisnici WHERE k_id = :KID;"))
+                                     .bind(QStringLiteral("KID"), user.UserID));
         if (!row.isEmpty()) {
             const bool mainInUse = user.ActiveTopic == user.MainDeviceTopic;
             user.Name = row.text(0, QStringLiteral("k_user"));

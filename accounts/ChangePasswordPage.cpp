@@ -18,10 +18,12 @@ ChangePasswordPage::ChangePasswordPage(PageContext &context, QWidget *parent) : 
 {
     setObjectName(QStringLiteral("TabUserChangePassword"));
     auto *col = new QVBoxLayout(this);
-    SpeedButtonUserChangePasswordBack = FormParts::backButton(QStringLiteral("SpeedButtonUserChangePasswordBack"), this);
-    col->addLayout(FormParts::header(
-        SpeedButtonUserChangePasswordBack,
-        FormParts::label(QStringLiteral("LabelChangePasswordTitle"), QStringLiteral("Промени лозинка"), this, 16, true), nullptr));
+    SpeedButtonUserChangePasswordBack =
+        FormParts::backButton(QStringLiteral("SpeedButtonUserChangePasswordBack"), this);
+    col->addLayout(FormParts::header(SpeedButtonUserChangePasswordBack,
+                                     FormParts::label(QStringLiteral("LabelChangePasswordTitle"),
+                                                      QStringLiteral("Промени лозинка"), this, 16, true),
+                                     nullptr));
     auto field = [this, col](const QString &labelName, const QString &text, const QString &editName,
                              const QString &buttonName, QToolButton *&button) {
         col->addWidget(FormParts::label(labelName, text, this, 11));
@@ -30,10 +32,10 @@ ChangePasswordPage::ChangePasswordPage(PageContext &context, QWidget *parent) : 
         col->addWidget(e);
         return e;
     };
-    editPassOld = field(QStringLiteral("LabelPassOld"), QStringLiteral("Стара лозинка"), QStringLiteral("editPassOld"),
-                        QStringLiteral("SpeedButton4"), SpeedButton4);
-    editPassNew = field(QStringLiteral("LabelPassNew"), QStringLiteral("Нова лозинка"), QStringLiteral("editPassNew"),
-                        QStringLiteral("SpeedButton5"), SpeedButton5);
+    editPassOld = field(QStringLiteral("LabelPassOld"), QStringLiteral("Стара лозинка"),
+                        QStringLiteral("editPassOld"), QStringLiteral("SpeedButton4"), SpeedButton4);
+    editPassNew = field(QStringLiteral("LabelPassNew"), QStringLiteral("Нова лозинка"),
+                        QStringLiteral("editPassNew"), QStringLiteral("SpeedButton5"), SpeedButton5);
     editPassConfirm = field(QStringLiteral("LabelPassConfirm"), QStringLiteral("Повтори лозинка"),
                             QStringLiteral("editPassConfirm"), QStringLiteral("SpeedButton6"), SpeedButton6);
     btnPassChange = FormParts::button(QStringLiteral("btnPassChange"), QStringLiteral("Зачувај"), this);
@@ -41,7 +43,8 @@ ChangePasswordPage::ChangePasswordPage(PageContext &context, QWidget *parent) : 
     col->addStretch(1);
 
     connect(SpeedButtonUserChangePasswordBack, &QToolButton::clicked, this, [this] { goBack(); });
-    connect(btnPassChange, &QPushButton::clicked, this, [this] { m_ctx.window.guarded([this] { btnPassChangeClick(); }); });
+    connect(btnPassChange, &QPushButton::clicked, this,
+            [this] { m_ctx.window.guarded([this] { btnPassChangeClick(); }); });
 }
 
 void ChangePasswordPage::SpeedButtonUserChangePasswordClick()
@@ -75,7 +78,8 @@ void ChangePasswordPage::btnPassChangeClick()
     try {
         // Keyed by the row's id: the name may have been changed by someone else.
         changed = m_ctx.database.execute(
-            SqlStatement(QStringLiteral("UPDATE korisnici SET k_pass = :pass, k_salt = :salt WHERE k_id = :KID"))
+            SqlStatement(
+                QStringLiteral("UPDATE korisnici SET k_pass = :pass, k_salt = :salt WHERE k_id = :KID"))
                 .bind(QStringLiteral("pass"), digest)
                 .bind(QStringLiteral("salt"), salt)
                 .bind(QStringLiteral("KID"), user.UserID));

@@ -27,13 +27,16 @@ ControllersPage::ControllersPage(PageContext &context, QWidget *parent) : Page(c
     PanelDevicesActive = panel;
     panel->setObjectName(QStringLiteral("PanelDevicesActive"));
     auto *pl = new QVBoxLayout(panel);
-    LabelDevicesTitle = FormParts::label(QStringLiteral("LabelDevicesTitle"), QStringLiteral("Моментално активен"), panel, 12);
-    LabelDevicesCurrentlyActive = FormParts::label(QStringLiteral("LabelDevicesCurrentlyActive"), QString(), panel, 20, true);
+    LabelDevicesTitle = FormParts::label(QStringLiteral("LabelDevicesTitle"),
+                                         QStringLiteral("Моментално активен"), panel, 12);
+    LabelDevicesCurrentlyActive =
+        FormParts::label(QStringLiteral("LabelDevicesCurrentlyActive"), QString(), panel, 20, true);
     pl->addWidget(LabelDevicesTitle);
     pl->addWidget(LabelDevicesCurrentlyActive);
     col->addWidget(panel);
 
-    col->addWidget(FormParts::label(QStringLiteral("LabelDevicesListHeader"), QStringLiteral("Постоечки уреди"), this, 14, true));
+    col->addWidget(FormParts::label(QStringLiteral("LabelDevicesListHeader"),
+                                    QStringLiteral("Постоечки уреди"), this, 14, true));
     listBoxDevices = new ListBox(this);
     listBoxDevices->setObjectName(QStringLiteral("listBoxDevices"));
     col->addWidget(listBoxDevices, 1);
@@ -71,14 +74,18 @@ void ControllersPage::FillDevices(TUser &User)
     main->onClick = [this](TDevice *t) { BorderClick(t); };
     main->SetActive(true, TDevice::ImageActive, TDevice::ImageInactive);
     m_deviceTiles.append(main);
-    m_userDeviceTiles.append(
-        own(new TDevice(User.MainDeviceName, User.MainDeviceTopic, ListBoxUserDevices, false, TDevice::ImageInactive, -1)));
+    m_userDeviceTiles.append(own(new TDevice(User.MainDeviceName, User.MainDeviceTopic, ListBoxUserDevices,
+                                             false, TDevice::ImageInactive, -1)));
 
-    auto emptyTile = [this] { return own(new TDevice(QString(), QString(), nullptr, false, TDevice::ImageInactive, TDevice::ImageRemove)); };
+    auto emptyTile = [this] {
+        return own(
+            new TDevice(QString(), QString(), nullptr, false, TDevice::ImageInactive, TDevice::ImageRemove));
+    };
     try {
         const SqlResult rows = m_ctx.database.query(
-            SqlStatement(QStringLiteral("SELECT * FROM korisnici WHERE k_avtomatika = :kDev AND k_avtomatika_ime = "
-                                        ":kDevName AND k_user = :kDevUser"))
+            SqlStatement(
+                QStringLiteral("SELECT * FROM korisnici WHERE k_avtomatika = :kDev AND k_avtomatika_ime = "
+                               ":kDevName AND k_user = :kDevUser"))
                 .bind(QStringLiteral("kDev"), User.MainDeviceTopic)
                 .bind(QStringLiteral("kDevName"), User.MainDeviceName)
                 .bind(QStringLiteral("kDevUser"), User.Name));
@@ -95,8 +102,8 @@ void ControllersPage::FillDevices(TUser &User)
                                             LabelDevicesCurrentlyActive));
             tile->onClick = [this](TDevice *t) { BorderClick(t); };
             m_deviceTiles.append(tile);
-            TDevice *userTile = own(new TDevice(name, serial, ListBoxUserDevices, false, TDevice::ImageInactive,
-                                                admin ? TDevice::ImageRemove : -1));
+            TDevice *userTile = own(new TDevice(name, serial, ListBoxUserDevices, false,
+                                                TDevice::ImageInactive, admin ? TDevice::ImageRemove : -1));
             userTile->onRemove = [this](TDevice *t) { DeviceRemove(t); };
             m_userDeviceTiles.append(userTile);
         }
@@ -137,46 +144,50 @@ void ControllersPage::DeviceRemove(TDevice *tile)
     const QString id = tile->ID;
     const QString name = tile->Name;
     QPointer<ControllersPage> self(this);
-    m_ctx.window.MsgConfirmProc(QStringLiteral("Отстранете го уредот ") + name + QStringLiteral("?"), [self, id, name] {
-        if (!self)
-            return;
-        ControllersPage &page = *self;
-        TUser &user = page.m_ctx.state.ActiveUser;
-        if (user.MainDeviceTopic.isEmpty())
-            return; // logged out meanwhile
-        const bool otherInUse = user.ActiveTopic != user.MainDeviceTopic;
-        user.ActiveTopic = user.MainDeviceTopic;
-        user.ActiveDeviceName = user.MainDeviceName;
-        for (TDevice *t : std::as_const(page.m_deviceTiles))
-            t->SetActive(false, TDevice::ImageActive, TDevice::ImageInactive);
-        page.m_ctx.link.ConnectMQTT();
-        if (otherInUse)
-            page.m_ctx.window.controllerChanged(); // overview name, schedules and panels follow, as after a click
-
-        bool failed = false;
-        for (int i = 1; i <= 5; ++i) {
-            try {
-                // Only this account's rows: the same serial and name may sit in
-                // another account's slot.
-                page.m_ctx.database.execute(
-                    SqlStatement(QStringLiteral("UPDATE korisnici SET k_avtomatika_%1 = NULL, k_avtomatika_%1_ime = NULL "
-                                                "WHERE k_avtomatika_%1 = :DevID AND k_avtomatika_%1_ime = :DevName "
-                                                "AND k_avtomatika = :MainDev")
-                                     .arg(i))
-                        .bind(QStringLiteral("DevID"), id)
-                        .bind(QStringLiteral("DevName"), name)
-                        .bind(QStringLiteral("MainDev"), user.MainDeviceTopic));
-            } catch (const SqlError &) {
-                failed = true;
-            }
-        }
-        if (failed) {
-            page.m_ctx.window.MsgInfo(removeFailedText);
+    m_ctx.window.MsgConfirmProc(
+        QStringLiteral("Отстранете го уредот ") + name + QStringLiteral("?"), [self, id, name] {
             if (!self)
                 return;
-        }
-        page.FillDevices(page.m_ctx.state.ActiveUser);
-    });
+            ControllersPage &page = *self;
+            TUser &user = page.m_ctx.state.ActiveUser;
+            if (user.MainDeviceTopic.isEmpty())
+                return; // logged out meanwhile
+            const bool otherInUse = user.ActiveTopic != user.MainDeviceTopic;
+            user.ActiveTopic = user.MainDeviceTopic;
+            user.ActiveDeviceName = user.MainDeviceName;
+            for (TDevice *t : std::as_const(page.m_deviceTiles))
+                t->SetActive(false, TDevice::ImageActive, TDevice::ImageInactive);
+            page.m_ctx.link.ConnectMQTT();
+            if (otherInUse)
+                page.m_ctx.window
+                    .controllerChanged(); // overview name, schedules and panels follow, as after a click
+
+            bool failed = false;
+            for (int i = 1; i <= 5; ++i) {
+                try {
+                    // Only this account's rows: the same serial and name may sit in
+                    // another account's slot.
+                    page.m_ctx.database.execute(
+                        SqlStatement(
+                            QStringLiteral(
+                                "UPDATE korisnici SET k_avtomatika_%1 = NULL, k_avtomatika_%1_ime = NULL "
+                                "WHERE k_avtomatika_%1 = :DevID AND k_avtomatika_%1_ime = :DevName "
+                                "AND k_avtomatika = :MainDev")
+                                .arg(i))
+                            .bind(QStringLiteral("DevID"), id)
+                            .bind(QStringLiteral("DevName"), name)
+                            .bind(QStringLiteral("MainDev"), user.MainDeviceTopic));
+                } catch (const SqlError &) {
+                    failed = true;
+                }
+            }
+            if (failed) {
+                page.m_ctx.window.MsgInfo(removeFailedText);
+                if (!self)
+                    return;
+            }
+            page.FillDevices(page.m_ctx.state.ActiveUser);
+        });
 }
 
 int ControllersPage::filledSlots() const

@@ -65,7 +65,8 @@ QToolButton *showPasswordButton(const QString &name, QLineEdit *edit)
     return b;
 }
 
-QToolButton *headerButton(const QString &name, const QIcon &icon, const QString &accessibleName, QWidget *parent)
+QToolButton *headerButton(const QString &name, const QIcon &icon, const QString &accessibleName,
+                          QWidget *parent)
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(name);
@@ -80,7 +81,8 @@ QToolButton *headerButton(const QString &name, const QIcon &icon, const QString 
 
 QToolButton *backButton(const QString &name, QWidget *parent)
 {
-    return headerButton(name, PictureList::namedIcon(QStringLiteral("back")), QStringLiteral("Назад"), parent);
+    return headerButton(name, PictureList::namedIcon(QStringLiteral("back")), QStringLiteral("Назад"),
+                        parent);
 }
 
 QToolButton *infoButton(const QString &name, QWidget *parent)

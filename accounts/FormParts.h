@@ -14,13 +14,15 @@ class QWidget;
 // with their length limit, the show-password button and the page header.
 namespace FormParts {
 
-QLabel *label(const QString &name, const QString &text, QWidget *parent, int pointSize = 0, bool bold = false);
+QLabel *label(const QString &name, const QString &text, QWidget *parent, int pointSize = 0,
+              bool bold = false);
 QPushButton *button(const QString &name, const QString &text, QWidget *parent);
 QLineEdit *edit(const QString &name, QWidget *parent, int maxLength = 50, bool masked = false);
 // The small button inside a password edit: the text shows while it is held.
 QToolButton *showPasswordButton(const QString &name, QLineEdit *edit);
 // A flat picture button of the page header ("back", "information").
-QToolButton *headerButton(const QString &name, const QIcon &icon, const QString &accessibleName, QWidget *parent);
+QToolButton *headerButton(const QString &name, const QIcon &icon, const QString &accessibleName,
+                          QWidget *parent);
 QToolButton *backButton(const QString &name, QWidget *parent);
 QToolButton *infoButton(const QString &name, QWidget *parent);
 // Header row: [left] title [right], the title taking the room between.

@@ -36,14 +36,14 @@ QLabel *fieldLabel(const QString &name, const QString &text, QWidget *parent)
 
 } // namespace
 
-const QString RegisterPage::helpText = QStringLiteral(
-    "ПОДАТОЦИ ЗА АВТОМАТИКАТА\r\n\r\n"
-    "ИМЕ - називот, под кој ќе се прикажува автоматиката во апликацијата.\r\n"
-    "ИД - кодот, добиен од производителот.\r\n\r\n"
-    "ПОДАТОЦИ ЗА КОРИСНИКОТ\r\n\r\n"
-    "ИМЕ - корисничкото име со кое се пристапува до апликацијата.\r\n"
-    "ЛОЗИНКА - лозинката за влез во апликацијата.\r\n"
-    "ЕМАИЛ (ОПЦИОНО) - Електронската пошта.");
+const QString RegisterPage::helpText =
+    QStringLiteral("ПОДАТОЦИ ЗА АВТОМАТИКАТА\r\n\r\n"
+                   "ИМЕ - називот, под кој ќе се прикажува автоматиката во апликацијата.\r\n"
+                   "ИД - кодот, добиен од производителот.\r\n\r\n"
+                   "ПОДАТОЦИ ЗА КОРИСНИКОТ\r\n\r\n"
+                   "ИМЕ - корисничкото име со кое се пристапува до апликацијата.\r\n"
+                   "ЛОЗИНКА - лозинката за влез во апликацијата.\r\n"
+                   "ЕМАИЛ (ОПЦИОНО) - Електронската пошта.");
 
 RegisterPage::RegisterPage(PageContext &context, QWidget *parent) : Page(context, parent)
 {
@@ -64,18 +64,23 @@ RegisterPage::RegisterPage(PageContext &context, QWidget *parent) : Page(context
     TabRegisterDevice->setObjectName(QStringLiteral("TabRegisterDevice"));
     auto *d = new QVBoxLayout(TabRegisterDevice);
     SpeedButton8 = FormParts::infoButton(QStringLiteral("SpeedButton8"), TabRegisterDevice);
-    LabelRegisterTitleDevice = FormParts::label(QStringLiteral("LabelRegisterTitleDevice"), QStringLiteral("Регистрација"),
-                                                TabRegisterDevice, 16, true);
-    SpeedButtonRegisterDeviceBack = FormParts::backButton(QStringLiteral("SpeedButtonRegisterDeviceBack"), TabRegisterDevice);
+    LabelRegisterTitleDevice = FormParts::label(QStringLiteral("LabelRegisterTitleDevice"),
+                                                QStringLiteral("Регистрација"), TabRegisterDevice, 16, true);
+    SpeedButtonRegisterDeviceBack =
+        FormParts::backButton(QStringLiteral("SpeedButtonRegisterDeviceBack"), TabRegisterDevice);
     d->addLayout(FormParts::header(SpeedButton8, LabelRegisterTitleDevice, SpeedButtonRegisterDeviceBack));
-    d->addWidget(FormParts::label(QStringLiteral("LabelRegisterBlockDevice"), QStringLiteral("Автоматика"), TabRegisterDevice, 14, true));
-    d->addWidget(fieldLabel(QStringLiteral("LabelRegDeviceName"), QStringLiteral("Име на уредот"), TabRegisterDevice));
+    d->addWidget(FormParts::label(QStringLiteral("LabelRegisterBlockDevice"), QStringLiteral("Автоматика"),
+                                  TabRegisterDevice, 14, true));
+    d->addWidget(
+        fieldLabel(QStringLiteral("LabelRegDeviceName"), QStringLiteral("Име на уредот"), TabRegisterDevice));
     editRegDeviceName = FormParts::edit(QStringLiteral("editRegDeviceName"), TabRegisterDevice);
     d->addWidget(editRegDeviceName);
-    d->addWidget(fieldLabel(QStringLiteral("LabelRegDeviceID"), QStringLiteral("Сериски бр. на уредот"), TabRegisterDevice));
+    d->addWidget(fieldLabel(QStringLiteral("LabelRegDeviceID"), QStringLiteral("Сериски бр. на уредот"),
+                            TabRegisterDevice));
     editRegDeviceID = FormParts::edit(QStringLiteral("editRegDeviceID"), TabRegisterDevice);
     d->addWidget(editRegDeviceID);
-    ButtonRegisterNext = FormParts::button(QStringLiteral("ButtonRegisterNext"), QStringLiteral("Следно"), TabRegisterDevice);
+    ButtonRegisterNext =
+        FormParts::button(QStringLiteral("ButtonRegisterNext"), QStringLiteral("Следно"), TabRegisterDevice);
     d->addWidget(ButtonRegisterNext);
     d->addStretch(1);
     TabControlRegister->addWidget(TabRegisterDevice);
@@ -84,12 +89,14 @@ RegisterPage::RegisterPage(PageContext &context, QWidget *parent) : Page(context
     TabRegisterUser = new QWidget;
     TabRegisterUser->setObjectName(QStringLiteral("TabRegisterUser"));
     auto *u = new QVBoxLayout(TabRegisterUser);
-    SpeedButtonRegisterInfo = FormParts::infoButton(QStringLiteral("SpeedButtonRegisterInfo"), TabRegisterUser);
-    LabelRegisterTitleUser = FormParts::label(QStringLiteral("LabelRegisterTitleUser"), QStringLiteral("Регистрација"),
-                                              TabRegisterUser, 16, true);
+    SpeedButtonRegisterInfo =
+        FormParts::infoButton(QStringLiteral("SpeedButtonRegisterInfo"), TabRegisterUser);
+    LabelRegisterTitleUser = FormParts::label(QStringLiteral("LabelRegisterTitleUser"),
+                                              QStringLiteral("Регистрација"), TabRegisterUser, 16, true);
     btnRegBack = FormParts::backButton(QStringLiteral("btnRegBack"), TabRegisterUser);
     u->addLayout(FormParts::header(SpeedButtonRegisterInfo, LabelRegisterTitleUser, btnRegBack));
-    u->addWidget(FormParts::label(QStringLiteral("LabelRegisterBlockUser"), QStringLiteral("Корисник"), TabRegisterUser, 14, true));
+    u->addWidget(FormParts::label(QStringLiteral("LabelRegisterBlockUser"), QStringLiteral("Корисник"),
+                                  TabRegisterUser, 14, true));
     u->addWidget(fieldLabel(QStringLiteral("LabelRegUserName"), QStringLiteral("Име"), TabRegisterUser));
     editRegUserName = FormParts::edit(QStringLiteral("editRegUserName"), TabRegisterUser);
     u->addWidget(editRegUserName);
@@ -97,21 +104,24 @@ RegisterPage::RegisterPage(PageContext &context, QWidget *parent) : Page(context
     editRegUserPass = FormParts::edit(QStringLiteral("editRegUserPass"), TabRegisterUser, 50, true);
     SpeedButton2 = FormParts::showPasswordButton(QStringLiteral("SpeedButton2"), editRegUserPass);
     u->addWidget(editRegUserPass);
-    u->addWidget(fieldLabel(QStringLiteral("LabelRegUserConfPass"), QStringLiteral("Повтори лозинка"), TabRegisterUser));
+    u->addWidget(fieldLabel(QStringLiteral("LabelRegUserConfPass"), QStringLiteral("Повтори лозинка"),
+                            TabRegisterUser));
     editRegUserConfPass = FormParts::edit(QStringLiteral("editRegUserConfPass"), TabRegisterUser, 50, true);
     SpeedButton3 = FormParts::showPasswordButton(QStringLiteral("SpeedButton3"), editRegUserConfPass);
     u->addWidget(editRegUserConfPass);
     u->addWidget(fieldLabel(QStringLiteral("LabelRegUserEmail"), QStringLiteral("Е-Пошта"), TabRegisterUser));
     editRegUserEmail = FormParts::edit(QStringLiteral("editRegUserEmail"), TabRegisterUser, 100);
     u->addWidget(editRegUserEmail);
-    btnRegCreate = FormParts::button(QStringLiteral("btnRegCreate"), QStringLiteral("Креирај"), TabRegisterUser);
+    btnRegCreate =
+        FormParts::button(QStringLiteral("btnRegCreate"), QStringLiteral("Креирај"), TabRegisterUser);
     u->addWidget(btnRegCreate);
     u->addStretch(1);
     TabControlRegister->addWidget(TabRegisterUser);
     TabControlRegister->setCurrentWidget(TabRegisterDevice);
 
     auto guardedClick = [this](QAbstractButton *b, void (RegisterPage::*handler)()) {
-        connect(b, &QAbstractButton::clicked, this, [this, handler] { m_ctx.window.guarded([this, handler] { (this->*handler)(); }); });
+        connect(b, &QAbstractButton::clicked, this,
+                [this, handler] { m_ctx.window.guarded([this, handler] { (this->*handler)(); }); });
     };
     guardedClick(SpeedButton8, &RegisterPage::SpeedButtonRegisterInfoClick);
     guardedClick(SpeedButtonRegisterInfo, &RegisterPage::SpeedButtonRegisterInfoClick);
@@ -123,8 +133,8 @@ RegisterPage::RegisterPage(PageContext &context, QWidget *parent) : Page(context
 
 void RegisterPage::clearEdits()
 {
-    for (QLineEdit *e : {editRegDeviceName, editRegDeviceID, editRegUserName, editRegUserPass, editRegUserConfPass,
-                         editRegUserEmail})
+    for (QLineEdit *e : {editRegDeviceName, editRegDeviceID, editRegUserName, editRegUserPass,
+                         editRegUserConfPass, editRegUserEmail})
         e->clear();
 }
 
@@ -168,21 +178,23 @@ void RegisterPage::ButtonRegisterNextClick()
     const QString serial = editRegDeviceID->text().trimmed();
     try {
         const SqlResult known = m_ctx.database.query(
-            SqlStatement(QStringLiteral("SELECT ID_avtomatika FROM avtomatika WHERE ID_avtomatika = :avtomatika "))
+            SqlStatement(
+                QStringLiteral("SELECT ID_avtomatika FROM avtomatika WHERE ID_avtomatika = :avtomatika "))
                 .bind(QStringLiteral("avtomatika"), serial));
         if (known.rowCount() == 0) {
             window.MsgInfo(QStringLiteral("Внесовте непостоечки сериски број. Обидете се повторно"));
             return;
         }
         if (m_ctx.state.LoginMode == 0) {
-            QStringList lines{QStringLiteral("SELECT * FROM korisnici WHERE k_avtomatika=:avtomatika AND k_tip=0")};
+            QStringList lines{
+                QStringLiteral("SELECT * FROM korisnici WHERE k_avtomatika=:avtomatika AND k_tip=0")};
             for (int i = 1; i <= 5; ++i)
                 lines << QStringLiteral("OR k_avtomatika_%1 = :avtomatika ").arg(i);
-            const SqlResult taken =
-                m_ctx.database.query(SqlStatement::fromLines(lines).bind(QStringLiteral("avtomatika"), serial));
+            const SqlResult taken = m_ctx.database.query(
+                SqlStatement::fromLines(lines).bind(QStringLiteral("avtomatika"), serial));
             if (taken.rowCount() > 0) {
-                window.MsgInfo(
-                    QStringLiteral("Веќе постои администраторски корисник со овој сериски број на автоматиката!"));
+                window.MsgInfo(QStringLiteral(
+                    "Веќе постои администраторски корисник со овој сериски број на автоматиката!"));
                 return;
             }
         }
@@ -213,8 +225,9 @@ void RegisterPage::btnRegCreateClick()
     const bool furtherUser = m_ctx.state.LoginMode == 1;
     QPointer<RegisterPage> self(this);
     try {
-        const SqlResult existing = m_ctx.database.query(
-            SqlStatement(QStringLiteral("SELECT * FROM korisnici WHERE k_user = :user")).bind(QStringLiteral("user"), userName));
+        const SqlResult existing =
+            m_ctx.database.query(SqlStatement(QStringLiteral("SELECT * FROM korisnici WHERE k_user = :user"))
+                                     .bind(QStringLiteral("user"), userName));
         if (existing.rowCount() > 0) {
             window.MsgInfo(QStringLiteral("Веќе постои корисник со тоа име!"));
             return;
@@ -225,7 +238,8 @@ void RegisterPage::btnRegCreateClick()
         // account's serial is stored without blanks at either end.
         const QString serial = furtherUser ? editRegDeviceID->text() : editRegDeviceID->text().trimmed();
         QString columns = QStringLiteral("k_avtomatika,k_avtomatika_ime,k_user,k_pass,k_email,k_salt,k_tip");
-        QString values = QStringLiteral(":avtomatika,:ime,:user,:pass,:email,:salt,%1").arg(furtherUser ? 1 : 0);
+        QString values =
+            QStringLiteral(":avtomatika,:ime,:user,:pass,:email,:salt,%1").arg(furtherUser ? 1 : 0);
         SqlStatement insert;
         insert.bind(QStringLiteral("avtomatika"), textValue(serial))
             .bind(QStringLiteral("ime"), textValue(editRegDeviceName->text()))
@@ -243,7 +257,8 @@ void RegisterPage::btnRegCreateClick()
                 values += QStringLiteral(",:slot%1,:slot%1name").arg(i);
                 const bool has = i < tiles.size();
                 insert.bind(QStringLiteral("slot%1").arg(i), has ? textValue(tiles[i]->ID) : QVariant());
-                insert.bind(QStringLiteral("slot%1name").arg(i), has ? textValue(tiles[i]->Name) : QVariant());
+                insert.bind(QStringLiteral("slot%1name").arg(i),
+                            has ? textValue(tiles[i]->Name) : QVariant());
             }
         }
         insert.text = QStringLiteral("INSERT INTO korisnici (%1) VALUES(%2)").arg(columns, values);

@@ -78,8 +78,8 @@ TDevice::TDevice(const QString &Name_, const QString &ID_, ListBox *Parent, bool
     }
 }
 
-TDevice *TDevice::CreateMain(const QString &Name, const QString &ID, ListBox *Parent, bool CanClick, int ImageDevice,
-                             int ImgDeleteButton, QLabel *activeLabel)
+TDevice *TDevice::CreateMain(const QString &Name, const QString &ID, ListBox *Parent, bool CanClick,
+                             int ImageDevice, int ImgDeleteButton, QLabel *activeLabel)
 {
     auto *tile = new TDevice(Name, ID, Parent, CanClick, ImageDevice, ImgDeleteButton, activeLabel);
     tile->MainDeviceName = tile->Name;
@@ -134,7 +134,8 @@ bool TDevice::eventFilter(QObject *watched, QEvent *event)
             break;
         case QEvent::MouseButtonRelease: {
             auto *me = static_cast<QMouseEvent *>(event);
-            if (me->button() == Qt::LeftButton && Border->rect().contains(me->position().toPoint()) && onClick) {
+            if (me->button() == Qt::LeftButton && Border->rect().contains(me->position().toPoint()) &&
+                onClick) {
                 onClick(this); // BorderClick
                 return true;
             }
@@ -151,11 +152,12 @@ void TDevice::setFill(QRgb argb)
 {
     m_fill = argb;
     const QColor c = QColor::fromRgba(argb);
-    Border->setStyleSheet(QStringLiteral("#Border { background: rgba(%1, %2, %3, %4); border: none; border-radius: 3px; }")
-                              .arg(c.red())
-                              .arg(c.green())
-                              .arg(c.blue())
-                              .arg(c.alpha()));
+    Border->setStyleSheet(
+        QStringLiteral("#Border { background: rgba(%1, %2, %3, %4); border: none; border-radius: 3px; }")
+            .arg(c.red())
+            .arg(c.green())
+            .arg(c.blue())
+            .arg(c.alpha()));
 }
 
 void TDevice::setPicture(int number)

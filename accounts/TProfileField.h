@@ -18,7 +18,7 @@ class TProfileField : public QObject {
     Q_OBJECT
 public:
     TProfileField(ListBox *list, bool admin);
-    ~TProfileField() override;  // removes the row from its list
+    ~TProfileField() override; // removes the row from its list
 
     bool Admin = false;
 

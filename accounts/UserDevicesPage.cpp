@@ -34,21 +34,22 @@ UserDevicesPage::UserDevicesPage(PageContext &context, ControllersPage &controll
     TabDevicesMain = new QWidget;
     TabDevicesMain->setObjectName(QStringLiteral("TabDevicesMain"));
     auto *mainCol = new QVBoxLayout(TabDevicesMain);
-    SpeedButtonUserDevicesBack = FormParts::backButton(QStringLiteral("SpeedButtonUserDevicesBack"), TabDevicesMain);
+    SpeedButtonUserDevicesBack =
+        FormParts::backButton(QStringLiteral("SpeedButtonUserDevicesBack"), TabDevicesMain);
     mainCol->addLayout(FormParts::header(SpeedButtonUserDevicesBack,
-                                         FormParts::label(QStringLiteral("LabelUserDevicesTitle"), QStringLiteral("Уреди"),
-                                                          TabDevicesMain, 16, true),
+                                         FormParts::label(QStringLiteral("LabelUserDevicesTitle"),
+                                                          QStringLiteral("Уреди"), TabDevicesMain, 16, true),
                                          nullptr));
     LayoutDevicesAddNew = new QWidget(TabDevicesMain);
     LayoutDevicesAddNew->setObjectName(QStringLiteral("LayoutDevicesAddNew"));
     auto *addRow = new QVBoxLayout(LayoutDevicesAddNew);
     addRow->setContentsMargins(0, 0, 0, 0);
-    SpeedButtonDevicesAddNew =
-        FormParts::button(QStringLiteral("SpeedButtonDevicesAddNew"), QStringLiteral("Внеси нов уред"), LayoutDevicesAddNew);
+    SpeedButtonDevicesAddNew = FormParts::button(QStringLiteral("SpeedButtonDevicesAddNew"),
+                                                 QStringLiteral("Внеси нов уред"), LayoutDevicesAddNew);
     addRow->addWidget(SpeedButtonDevicesAddNew);
     mainCol->addWidget(LayoutDevicesAddNew);
-    mainCol->addWidget(FormParts::label(QStringLiteral("LabelUserDevicesListHeader"), QStringLiteral("Постоечки уреди"),
-                                        TabDevicesMain, 14, true));
+    mainCol->addWidget(FormParts::label(QStringLiteral("LabelUserDevicesListHeader"),
+                                        QStringLiteral("Постоечки уреди"), TabDevicesMain, 14, true));
     ListBoxUserDevices = new ListBox(TabDevicesMain);
     ListBoxUserDevices->setObjectName(QStringLiteral("ListBoxUserDevices"));
     mainCol->addWidget(ListBoxUserDevices, 1);
@@ -57,27 +58,35 @@ UserDevicesPage::UserDevicesPage(PageContext &context, ControllersPage &controll
     TabDevicesNew = new QWidget;
     TabDevicesNew->setObjectName(QStringLiteral("TabDevicesNew"));
     auto *newCol = new QVBoxLayout(TabDevicesNew);
-    SpeedButtonDevicesNewBack = FormParts::backButton(QStringLiteral("SpeedButtonDevicesNewBack"), TabDevicesNew);
-    newCol->addLayout(FormParts::header(SpeedButtonDevicesNewBack,
-                                        FormParts::label(QStringLiteral("LabelDevicesNewTitle"), QStringLiteral("Внеси нов уред"),
-                                                         TabDevicesNew, 16, true),
-                                        nullptr));
-    newCol->addWidget(FormParts::label(QStringLiteral("LabelDeviceID"), QStringLiteral("Сериски број на уред"), TabDevicesNew));
+    SpeedButtonDevicesNewBack =
+        FormParts::backButton(QStringLiteral("SpeedButtonDevicesNewBack"), TabDevicesNew);
+    newCol->addLayout(
+        FormParts::header(SpeedButtonDevicesNewBack,
+                          FormParts::label(QStringLiteral("LabelDevicesNewTitle"),
+                                           QStringLiteral("Внеси нов уред"), TabDevicesNew, 16, true),
+                          nullptr));
+    newCol->addWidget(FormParts::label(QStringLiteral("LabelDeviceID"),
+                                       QStringLiteral("Сериски број на уред"), TabDevicesNew));
     EditDeviceID = FormParts::edit(QStringLiteral("EditDeviceID"), TabDevicesNew);
     newCol->addWidget(EditDeviceID);
-    newCol->addWidget(FormParts::label(QStringLiteral("LabelDeviceName"), QStringLiteral("Име на уред"), TabDevicesNew));
+    newCol->addWidget(
+        FormParts::label(QStringLiteral("LabelDeviceName"), QStringLiteral("Име на уред"), TabDevicesNew));
     EditDeviceName = FormParts::edit(QStringLiteral("EditDeviceName"), TabDevicesNew);
     newCol->addWidget(EditDeviceName);
-    ButtonDeviceAdd = FormParts::button(QStringLiteral("ButtonDeviceAdd"), QStringLiteral("Внеси"), TabDevicesNew);
+    ButtonDeviceAdd =
+        FormParts::button(QStringLiteral("ButtonDeviceAdd"), QStringLiteral("Внеси"), TabDevicesNew);
     newCol->addWidget(ButtonDeviceAdd);
     newCol->addStretch(1);
     TabControlDevices->addWidget(TabDevicesNew);
 
     connect(SpeedButtonUserDevicesBack, &QToolButton::clicked, this,
             [this] { m_ctx.window.slideTo(QStringLiteral("TabUserMain")); });
-    connect(SpeedButtonDevicesAddNew, &QPushButton::clicked, this, [this] { SpeedButtonDevicesAddNewClick(); });
-    connect(SpeedButtonDevicesNewBack, &QToolButton::clicked, this, [this] { SpeedButtonDevicesNewBackClick(); });
-    connect(ButtonDeviceAdd, &QPushButton::clicked, this, [this] { m_ctx.window.guarded([this] { ButtonDeviceAddClick(); }); });
+    connect(SpeedButtonDevicesAddNew, &QPushButton::clicked, this,
+            [this] { SpeedButtonDevicesAddNewClick(); });
+    connect(SpeedButtonDevicesNewBack, &QToolButton::clicked, this,
+            [this] { SpeedButtonDevicesNewBackClick(); });
+    connect(ButtonDeviceAdd, &QPushButton::clicked, this,
+            [this] { m_ctx.window.guarded([this] { ButtonDeviceAddClick(); }); });
 
     controllers.setUserDevicesList(ListBoxUserDevices);
 }
@@ -113,7 +122,8 @@ void UserDevicesPage::ButtonDeviceAddClick()
     const QString name = EditDeviceName->text();
     try {
         const SqlResult known = m_ctx.database.query(
-            SqlStatement(QStringLiteral("SELECT ID_avtomatika FROM avtomatika WHERE ID_avtomatika=:avtomatika "))
+            SqlStatement(
+                QStringLiteral("SELECT ID_avtomatika FROM avtomatika WHERE ID_avtomatika=:avtomatika "))
                 .bind(QStringLiteral("avtomatika"), serial));
         if (known.rowCount() == 0) {
             window.MsgInfo(QStringLiteral("Внесовте непостоечки сериски број. Обидете се повторно."));
@@ -143,9 +153,11 @@ void UserDevicesPage::ButtonDeviceAddClick()
         // Only into a slot that is still empty in the database: another user of
         // the account may have filled it since the tiles were built.
         const int changed = m_ctx.database.execute(
-            SqlStatement(QStringLiteral("UPDATE korisnici SET k_avtomatika_%1 = :DevID, k_avtomatika_%1_ime = :DevName "
-                                        "WHERE k_avtomatika = :MainDev AND (k_avtomatika_%1 IS NULL OR k_avtomatika_%1 = '')")
-                             .arg(slot))
+            SqlStatement(
+                QStringLiteral(
+                    "UPDATE korisnici SET k_avtomatika_%1 = :DevID, k_avtomatika_%1_ime = :DevName "
+                    "WHERE k_avtomatika = :MainDev AND (k_avtomatika_%1 IS NULL OR k_avtomatika_%1 = '')")
+                    .arg(slot))
                 .bind(QStringLiteral("DevID"), serial)
                 .bind(QStringLiteral("DevName"), name.isNull() ? QStringLiteral("") : name)
                 .bind(QStringLiteral("MainDev"), m_ctx.state.ActiveUser.MainDeviceTopic));

@@ -26,12 +26,15 @@ UsersPage::UsersPage(PageContext &context, QWidget *parent) : Page(context, pare
     auto *col = new QVBoxLayout(this);
     SpeedButtonUserUsersBack = FormParts::backButton(QStringLiteral("SpeedButtonUserUsersBack"), this);
     col->addLayout(FormParts::header(
-        SpeedButtonUserUsersBack, FormParts::label(QStringLiteral("LabelUsersTitle"), QStringLiteral("Корисници"), this, 16, true),
+        SpeedButtonUserUsersBack,
+        FormParts::label(QStringLiteral("LabelUsersTitle"), QStringLiteral("Корисници"), this, 16, true),
         nullptr));
-    btnPCreateNewUser = FormParts::button(QStringLiteral("btnPCreateNewUser"), QStringLiteral("Креирај нов корисник"), this);
+    btnPCreateNewUser =
+        FormParts::button(QStringLiteral("btnPCreateNewUser"), QStringLiteral("Креирај нов корисник"), this);
     col->addWidget(btnPCreateNewUser);
     auto *listHeader = new QHBoxLayout;
-    listHeader->addWidget(FormParts::label(QStringLiteral("LabelUsersListHeader"), QStringLiteral("Корисници:"), this, 14));
+    listHeader->addWidget(
+        FormParts::label(QStringLiteral("LabelUsersListHeader"), QStringLiteral("Корисници:"), this, 14));
     lblPNumUsers = FormParts::label(QStringLiteral("lblPNumUsers"), QStringLiteral("1"), this, 14, true);
     listHeader->addWidget(lblPNumUsers);
     listHeader->addStretch(1);
@@ -40,7 +43,8 @@ UsersPage::UsersPage(PageContext &context, QWidget *parent) : Page(context, pare
     ListBoxProfile->setObjectName(QStringLiteral("ListBoxProfile"));
     col->addWidget(ListBoxProfile, 1);
 
-    connect(SpeedButtonUserUsersBack, &QToolButton::clicked, this, [this] { m_ctx.window.slideTo(QStringLiteral("TabUserMain")); });
+    connect(SpeedButtonUserUsersBack, &QToolButton::clicked, this,
+            [this] { m_ctx.window.slideTo(QStringLiteral("TabUserMain")); });
     connect(btnPCreateNewUser, &QPushButton::clicked, this, [this] { btnPCreateNewUserClick(); });
 }
 
@@ -68,9 +72,11 @@ void UsersPage::fillUsers()
             SqlStatement(QStringLiteral("SELECT * FROM korisnici WHERE k_avtomatika = :avtomatika"))
                 .bind(QStringLiteral("avtomatika"), m_ctx.state.ActiveUser.MainDeviceTopic));
         for (int row = 0; row < users.rowCount(); ++row)
-            addRow(users.text(row, QStringLiteral("k_user")), users.integer(row, QStringLiteral("k_tip")) == 0);
+            addRow(users.text(row, QStringLiteral("k_user")),
+                   users.integer(row, QStringLiteral("k_tip")) == 0);
     } catch (const SqlError &) {
-        m_ctx.window.MsgInfo(QStringLiteral("Се појави грешка при превземање на податоците за останатите корисници!"));
+        m_ctx.window.MsgInfo(
+            QStringLiteral("Се појави грешка при превземање на податоците за останатите корисници!"));
     }
     ActiveUserCredentials();
 }
@@ -118,7 +124,8 @@ void UsersPage::BtnClckDelete(TProfileField *field)
     const QString name = field->name();
     QPointer<TProfileField> guard(field);
     QPointer<UsersPage> self(this);
-    m_ctx.window.MsgConfirmProc(QStringLiteral("Дали сакате да го избришете корисникот?"), [self, guard, name] {
+    m_ctx.window.MsgConfirmProc(QStringLiteral("Дали сакате да го избришете корисникот?"), [self, guard,
+                                                                                            name] {
         if (!self || !guard || !self->m_profileFields.contains(guard.data()))
             return;
         UsersPage &page = *self;
@@ -127,7 +134,8 @@ void UsersPage::BtnClckDelete(TProfileField *field)
         int affected = 0;
         try {
             affected = page.m_ctx.database.execute(
-                SqlStatement(QStringLiteral("DELETE FROM korisnici WHERE k_avtomatika = :avtomatika AND k_user = :user"))
+                SqlStatement(QStringLiteral(
+                                 "DELETE FROM korisnici WHERE k_avtomatika = :avtomatika AND k_user = :user"))
                     .bind(QStringLiteral("avtomatika"), page.m_ctx.state.ActiveUser.MainDeviceTopic)
                     .bind(QStringLiteral("user"), name));
         } catch (const SqlError &) {

@@ -30,7 +30,10 @@ struct Rename : AccountSession {
         QTest::mouseClick(page->ButtonUserChangeUsernameSave, Qt::LeftButton);
     }
 
-    QString nameOf(int id) const { return db.query(QStringLiteral("SELECT k_user FROM korisnici WHERE k_id = %1").arg(id)); }
+    QString nameOf(int id) const
+    {
+        return db.query(QStringLiteral("SELECT k_user FROM korisnici WHERE k_id = %1").arg(id));
+    }
 };
 
 } // namespace
@@ -63,11 +66,13 @@ void TestChangeNamePage::rename_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("calls"); // after the click
     QTest::addColumn<bool>("renamed");
-    const QStringList done{QStringLiteral("success Успешно е променато корисничкото име."), QStringLiteral("slide TabUserMain")};
+    const QStringList done{QStringLiteral("success Успешно е променато корисничкото име."),
+                           QStringLiteral("slide TabUserMain")};
     const QStringList inUse{QStringLiteral("warning Корисничкото име е веќе во употреба.")};
     QTest::newRow("6 characters") << QStringLiteral("demo12")
-                                  << QStringList{QStringLiteral("warning Невалидна должина на корисничкото име. Потребно е да има "
-                                                                "должина од барем 7 карактери.")}
+                                  << QStringList{QStringLiteral(
+                                         "warning Невалидна должина на корисничкото име. Потребно е да има "
+                                         "должина од барем 7 карактери.")}
                                   << false;
     QTest::newRow("7 characters") << QStringLiteral("demo123") << done << true;
     QTest::newRow("quotes, Cyrillic, markup") << QStringLiteral("O'Neil <b>Ѓорѓи</b>") << done << true;
@@ -82,8 +87,9 @@ void TestChangeNamePage::rename()
     QFETCH(QStringList, calls);
     QFETCH(bool, renamed);
     Rename r;
-    QVERIFY(r.db.exec(QStringLiteral("UPDATE korisnici SET k_user = 'Petar Petrov' WHERE k_user = 'petar';"
-                                     "UPDATE korisnici SET k_user = 'Marija Stojanova' WHERE k_user = 'marija';")));
+    QVERIFY(r.db.exec(
+        QStringLiteral("UPDATE korisnici SET k_user = 'Petar Petrov' WHERE k_user = 'petar';"
+                       "UPDATE korisnici SET k_user = 'Marija Stojanova' WHERE k_user = 'marija';")));
     QVERIFY(r.start());
     QSignalSpy changed(r.page.get(), &ChangeNamePage::activeUserChanged);
     r.window().calls.clear();
@@ -125,7 +131,8 @@ void TestChangeNamePage::userGoneMeanwhile()
     r.save(QStringLiteral("marija.nova"));
     QCOMPARE(r.window().calls, QStringList{failed});
     QCOMPARE(r.h->state.ActiveUser.Name, QStringLiteral("marija"));
-    QCOMPARE(r.db.query(QStringLiteral("SELECT count(*) FROM korisnici WHERE k_user = 'marija.nova'")), QStringLiteral("0"));
+    QCOMPARE(r.db.query(QStringLiteral("SELECT count(*) FROM korisnici WHERE k_user = 'marija.nova'")),
+             QStringLiteral("0"));
 }
 
 void TestChangeNamePage::databaseGoneAndBack()

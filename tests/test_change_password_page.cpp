@@ -39,7 +39,9 @@ struct Password : AccountSession {
     // Whether the stored digest is that of password.
     bool stored(int id, const QString &password) const
     {
-        const QStringList f = db.query(QStringLiteral("SELECT k_pass, k_salt FROM korisnici WHERE k_id = %1").arg(id)).split(u'|');
+        const QStringList f =
+            db.query(QStringLiteral("SELECT k_pass, k_salt FROM korisnici WHERE k_id = %1").arg(id))
+                .split(u'|');
         return f.size() == 2 && f[0] == PasswordDigest(password, f[1]);
     }
 };
@@ -64,13 +66,17 @@ void TestChangePasswordPage::refusals_data()
     QTest::addColumn<QString>("fresh");
     QTest::addColumn<QString>("confirm");
     QTest::addColumn<QString>("message");
-    QTest::newRow("old wrong") << QStringLiteral("demo12345") << QStringLiteral("nova12345") << QStringLiteral("nova12345")
+    QTest::newRow("old wrong") << QStringLiteral("demo12345") << QStringLiteral("nova12345")
+                               << QStringLiteral("nova12345")
                                << QStringLiteral("info Внесовте погрешна лозинка!");
-    QTest::newRow("old in other case") << QStringLiteral("DEMO1234") << QStringLiteral("nova12345") << QStringLiteral("nova12345")
-                                       << QStringLiteral("info Внесовте погрешна лозинка!");
-    QTest::newRow("new of 6") << QStringLiteral("demo1234") << QStringLiteral("nova12") << QStringLiteral("nova12")
+    QTest::newRow("old in other case")
+        << QStringLiteral("DEMO1234") << QStringLiteral("nova12345") << QStringLiteral("nova12345")
+        << QStringLiteral("info Внесовте погрешна лозинка!");
+    QTest::newRow("new of 6") << QStringLiteral("demo1234") << QStringLiteral("nova12")
+                              << QStringLiteral("nova12")
                               << QStringLiteral("info Новата лозинка мора да содржи најмалку 7 карактери!");
-    QTest::newRow("new ones differ") << QStringLiteral("demo1234") << QStringLiteral("nova12345") << QStringLiteral("nova1234")
+    QTest::newRow("new ones differ") << QStringLiteral("demo1234") << QStringLiteral("nova12345")
+                                     << QStringLiteral("nova1234")
                                      << QStringLiteral("info Лозинките не се совпаѓаат!");
 }
 
@@ -95,7 +101,8 @@ void TestChangePasswordPage::changedByRowNotByName_data()
     QTest::newRow("plain") << QStringLiteral("nova12345") << QString();
     QTest::newRow("Cyrillic, quotes") << QStringLiteral("Лозинка'<b>") << QString();
     QTest::newRow("renamed by someone else")
-        << QStringLiteral("nova12345") << QStringLiteral("UPDATE korisnici SET k_user = 'drugo.ime' WHERE k_user = 'demo';");
+        << QStringLiteral("nova12345")
+        << QStringLiteral("UPDATE korisnici SET k_user = 'drugo.ime' WHERE k_user = 'demo';");
 }
 
 void TestChangePasswordPage::changedByRowNotByName()
@@ -107,12 +114,15 @@ void TestChangePasswordPage::changedByRowNotByName()
     if (!meanwhile.isEmpty())
         QVERIFY(p.db.exec(meanwhile));
     p.h->settings.writeLogin(QStringLiteral("demo"), QStringLiteral("demo1234"), QStringLiteral("mk"));
-    const QString others = p.db.query(QStringLiteral("SELECT k_pass FROM korisnici WHERE k_user != 'demo' AND k_user != 'drugo.ime'"));
+    const QString others = p.db.query(
+        QStringLiteral("SELECT k_pass FROM korisnici WHERE k_user != 'demo' AND k_user != 'drugo.ime'"));
     p.change(QStringLiteral("demo1234"), fresh, fresh);
     QCOMPARE(p.window().calls, (QStringList{saved, QStringLiteral("slide TabUserMain")}));
     QVERIFY(p.stored(p.h->state.ActiveUser.UserID, fresh));
     QCOMPARE(p.h->state.ActiveUser.Password, fresh);
-    QCOMPARE(p.db.query(QStringLiteral("SELECT k_pass FROM korisnici WHERE k_user != 'demo' AND k_user != 'drugo.ime'")), others);
+    QCOMPARE(p.db.query(QStringLiteral(
+                 "SELECT k_pass FROM korisnici WHERE k_user != 'demo' AND k_user != 'drugo.ime'")),
+             others);
     // The settings file keeps the remembered login as it was.
     QFile ini(p.h->settings.path());
     QVERIFY(ini.open(QIODevice::ReadOnly));

@@ -72,9 +72,11 @@ struct Controllers : AccountSession {
     {
         // An empty slot is NULL or empty text: both read "-".
         QStringList columns;
-        for (const char *c : {"k_avtomatika_1", "k_avtomatika_1_ime", "k_avtomatika_2", "k_avtomatika_2_ime", "k_avtomatika_3"})
+        for (const char *c : {"k_avtomatika_1", "k_avtomatika_1_ime", "k_avtomatika_2", "k_avtomatika_2_ime",
+                              "k_avtomatika_3"})
             columns << QStringLiteral("ifnull(nullif(%1, ''), '-')").arg(QLatin1String(c));
-        return db.query(QStringLiteral("SELECT %1 FROM korisnici WHERE k_user = %2").arg(columns.join(u','), q(user)));
+        return db.query(
+            QStringLiteral("SELECT %1 FROM korisnici WHERE k_user = %2").arg(columns.join(u','), q(user)));
     }
 
     void add(const QString &serial, const QString &name)
@@ -122,12 +124,16 @@ void TestControllersPage::tilesOfTheAccount_data()
     QTest::addColumn<QStringList>("tiles");
     QTest::addColumn<bool>("removeButtons");
     QTest::newRow("administrator") << QStringLiteral("demo") << QString()
-                                   << QStringList{QStringLiteral("Куќа"), QStringLiteral("Викендица")} << true;
+                                   << QStringList{QStringLiteral("Куќа"), QStringLiteral("Викендица")}
+                                   << true;
     QTest::newRow("further user, slot 3 filled, slot 2 empty text")
         << QStringLiteral("marija")
-        << QStringLiteral("UPDATE korisnici SET k_avtomatika_3 = 'TV0004', k_avtomatika_3_ime = 'O''Neil <b>Штала</b>' "
-                          "WHERE k_avtomatika = 'TV0001';")
-        << QStringList{QStringLiteral("Куќа"), QStringLiteral("Викендица"), QStringLiteral("O'Neil <b>Штала</b>")} << false;
+        << QStringLiteral(
+               "UPDATE korisnici SET k_avtomatika_3 = 'TV0004', k_avtomatika_3_ime = 'O''Neil <b>Штала</b>' "
+               "WHERE k_avtomatika = 'TV0001';")
+        << QStringList{QStringLiteral("Куќа"), QStringLiteral("Викендица"),
+                       QStringLiteral("O'Neil <b>Штала</b>")}
+        << false;
 }
 
 void TestControllersPage::tilesOfTheAccount()
@@ -201,7 +207,8 @@ void TestControllersPage::tileClickMovesTheLink()
     QVERIFY(!c.page->DeviceTiles().first()->Active);
     QCOMPARE(c.page->DeviceTiles().first()->fill(), TDevice::FillNormal);
     QCOMPARE(c.page->LabelDevicesCurrentlyActive->text(), QStringLiteral("Викендица"));
-    QCOMPARE(c.window().calls, (QStringList{QStringLiteral("controllerChanged"), QStringLiteral("feedback 4000  fast")}));
+    QCOMPARE(c.window().calls,
+             (QStringList{QStringLiteral("controllerChanged"), QStringLiteral("feedback 4000  fast")}));
     // The link reconnects for the new controller: its requests go to its topic.
     QTRY_VERIFY(c.h->link->IsConnected());
     QTRY_VERIFY(!out.messages().filter(QRegularExpression(QStringLiteral("^TV0002/Out "))).isEmpty());
@@ -245,22 +252,29 @@ void TestControllersPage::addController_data()
     const QString before = QStringLiteral("TV0002|Викендица|-|-|-");
     QTest::newRow("into the lowest free slot")
         << QString() << QStringLiteral("TV0004") << QStringLiteral("O'Neil <b>Штала</b>")
-        << QStringLiteral("Успешно е додаден уредот!") << QStringLiteral("TV0002|Викендица|TV0004|O'Neil <b>Штала</b>|-");
+        << QStringLiteral("Успешно е додаден уредот!")
+        << QStringLiteral("TV0002|Викендица|TV0004|O'Neil <b>Штала</b>|-");
     QTest::newRow("blanks around the serial")
-        << QString() << QStringLiteral("  TV0004 ") << QStringLiteral(" Штала ") << QStringLiteral("Успешно е додаден уредот!")
-        << QStringLiteral("TV0002|Викендица|TV0004| Штала |-");
+        << QString() << QStringLiteral("  TV0004 ") << QStringLiteral(" Штала ")
+        << QStringLiteral("Успешно е додаден уредот!") << QStringLiteral("TV0002|Викендица|TV0004| Штала |-");
     QTest::newRow("slot 2 emptied between 1 and 3")
-        << QStringLiteral("UPDATE korisnici SET k_avtomatika_3 = 'TV0005', k_avtomatika_3_ime = 'Гаража' WHERE k_avtomatika = 'TV0001';")
+        << QStringLiteral("UPDATE korisnici SET k_avtomatika_3 = 'TV0005', k_avtomatika_3_ime = 'Гаража' "
+                          "WHERE k_avtomatika = 'TV0001';")
         << QStringLiteral("TV0004") << QStringLiteral("Штала") << QStringLiteral("Успешно е додаден уредот!")
         << QStringLiteral("TV0002|Викендица|TV0004|Штала|TV0005");
     QTest::newRow("unknown serial") << QString() << QStringLiteral("TV9999") << QStringLiteral("Штала")
-                                    << QStringLiteral("Внесовте непостоечки сериски број. Обидете се повторно.") << before;
-    QTest::newRow("own main controller") << QString() << QStringLiteral("TV0001") << QStringLiteral("Штала") << taken << before;
-    QTest::newRow("already in a slot") << QString() << QStringLiteral("TV0002") << QStringLiteral("Штала") << taken << before;
-    QTest::newRow("another account's main") << QString() << QStringLiteral("TV0003") << QStringLiteral("Штала") << taken << before;
+                                    << QStringLiteral(
+                                           "Внесовте непостоечки сериски број. Обидете се повторно.")
+                                    << before;
+    QTest::newRow("own main controller")
+        << QString() << QStringLiteral("TV0001") << QStringLiteral("Штала") << taken << before;
+    QTest::newRow("already in a slot")
+        << QString() << QStringLiteral("TV0002") << QStringLiteral("Штала") << taken << before;
+    QTest::newRow("another account's main")
+        << QString() << QStringLiteral("TV0003") << QStringLiteral("Штала") << taken << before;
     QTest::newRow("in another account's slot")
-        << QStringLiteral("UPDATE korisnici SET k_avtomatika_4 = 'TV0004' WHERE k_user = 'petar';") << QStringLiteral("TV0004")
-        << QStringLiteral("Штала") << taken << before;
+        << QStringLiteral("UPDATE korisnici SET k_avtomatika_4 = 'TV0004' WHERE k_user = 'petar';")
+        << QStringLiteral("TV0004") << QStringLiteral("Штала") << taken << before;
 }
 
 void TestControllersPage::addController()
@@ -298,21 +312,24 @@ void TestControllersPage::addIntoSlotFilledMeanwhile()
     c.build();
     QVERIFY(c.logIn(QStringLiteral("demo")));
     // Another user of the account fills slot 2 after the tiles were built.
-    QVERIFY(c.db.exec(QStringLiteral("UPDATE korisnici SET k_avtomatika_2 = 'TV0005', k_avtomatika_2_ime = 'Гаража' "
-                                     "WHERE k_avtomatika = 'TV0001';")));
+    QVERIFY(c.db.exec(
+        QStringLiteral("UPDATE korisnici SET k_avtomatika_2 = 'TV0005', k_avtomatika_2_ime = 'Гаража' "
+                       "WHERE k_avtomatika = 'TV0001';")));
     c.add(QStringLiteral("TV0004"), QStringLiteral("Штала"));
     QCOMPARE(c.window().calls, QStringList{QStringLiteral("info Се појави грешка!")});
     QCOMPARE(c.slotsOf(QStringLiteral("demo")), QStringLiteral("TV0002|Викендица|TV0005|Гаража|-"));
 
     // With every slot filled the limit shows before the database is asked.
-    QVERIFY(c.db.exec(QStringLiteral("UPDATE korisnici SET k_avtomatika_3 = 'A3', k_avtomatika_4 = 'A4', k_avtomatika_5 = 'A5' "
-                                     "WHERE k_avtomatika = 'TV0001';")));
+    QVERIFY(c.db.exec(QStringLiteral(
+        "UPDATE korisnici SET k_avtomatika_3 = 'A3', k_avtomatika_4 = 'A4', k_avtomatika_5 = 'A5' "
+        "WHERE k_avtomatika = 'TV0001';")));
     c.page->FillDevices(c.h->state.ActiveUser);
     QCOMPARE(c.page->filledSlots(), 5);
     QVERIFY(c.takeDatabaseAway());
     c.window().calls.clear();
     c.add(QStringLiteral("TV0004"), QStringLiteral("Штала"));
-    QCOMPARE(c.window().calls, QStringList{QStringLiteral("info Го имате достигнато лимитот на вметнати уреди!")});
+    QCOMPARE(c.window().calls,
+             QStringList{QStringLiteral("info Го имате достигнато лимитот на вметнати уреди!")});
     QVERIFY(c.bringDatabaseBack());
 }
 
@@ -333,8 +350,9 @@ void TestControllersPage::removeController()
     QVERIFY(c.open());
     // Another account holds the same serial and name in a slot (left from
     // before the rules): it must keep it.
-    QVERIFY(c.db.exec(QStringLiteral("UPDATE korisnici SET k_avtomatika_1 = 'TV0002', k_avtomatika_1_ime = 'Викендица' "
-                                     "WHERE k_user = 'petar';")));
+    QVERIFY(c.db.exec(
+        QStringLiteral("UPDATE korisnici SET k_avtomatika_1 = 'TV0002', k_avtomatika_1_ime = 'Викендица' "
+                       "WHERE k_user = 'petar';")));
     c.build();
     QVERIFY(c.logIn(QStringLiteral("demo")));
     if (otherInUse)
@@ -392,12 +410,14 @@ void TestControllersPage::databaseGoneAndBack()
     QCOMPARE(c.window().calls, QStringList{QStringLiteral("info Грешка при поврзување со базата!")});
     c.window().calls.clear();
     QTest::mouseClick(c.userTile(QStringLiteral("Викендица"))->ButtonRemove, Qt::LeftButton);
-    QCOMPARE(c.window().callsStartingWith(QStringLiteral("info")), QStringList{QStringLiteral("info Се појави грешка!")});
+    QCOMPARE(c.window().callsStartingWith(QStringLiteral("info")),
+             QStringList{QStringLiteral("info Се појави грешка!")});
 
     QVERIFY(c.bringDatabaseBack());
     c.window().calls.clear();
     c.page->FillDevices(c.h->state.ActiveUser);
-    QCOMPARE(Controllers::shown(c.page->listBoxDevices), (QStringList{QStringLiteral("Куќа"), QStringLiteral("Викендица")}));
+    QCOMPARE(Controllers::shown(c.page->listBoxDevices),
+             (QStringList{QStringLiteral("Куќа"), QStringLiteral("Викендица")}));
     c.add(QStringLiteral("TV0004"), QStringLiteral("Штала"));
     QCOMPARE(c.window().calls, QStringList{QStringLiteral("info Успешно е додаден уредот!")});
     QCOMPARE(c.slotsOf(QStringLiteral("demo")), QStringLiteral("TV0002|Викендица|TV0004|Штала|-"));

@@ -93,31 +93,36 @@ private slots:
 
 void TestRegisterPage::controllerStep_data()
 {
-    QTest::addColumn<QString>("setup");   // SQL run first
-    QTest::addColumn<bool>("loggedIn");    // as demo
+    QTest::addColumn<QString>("setup"); // SQL run first
+    QTest::addColumn<bool>("loggedIn"); // as demo
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("serial");
     QTest::addColumn<QString>("message"); // empty: step 2 opens
 
     const QString adminExists =
         QStringLiteral("Веќе постои администраторски корисник со овој сериски број на автоматиката!");
-    QTest::newRow("name of 5 passes") << QString() << false << QStringLiteral("Куќа1") << QStringLiteral("TV0004") << QString();
-    QTest::newRow("name of 4 refused") << QString() << false << QStringLiteral("Куќа") << QStringLiteral("TV0004")
-                                       << QStringLiteral("Името на автоматиката треба да содржи минимум 5 карактери!");
-    QTest::newRow("unknown serial") << QString() << false << QStringLiteral("Викендица") << QStringLiteral("TV9999")
-                                    << QStringLiteral("Внесовте непостоечки сериски број. Обидете се повторно");
-    QTest::newRow("account has an administrator") << QString() << false << QStringLiteral("Викендица")
-                                                  << QStringLiteral("TV0001") << adminExists;
-    QTest::newRow("further controller of an account") << QString() << false << QStringLiteral("Викендица")
-                                                      << QStringLiteral("TV0002") << adminExists;
-    QTest::newRow("blanks around the serial") << QString() << false << QStringLiteral("Викендица")
-                                              << QStringLiteral("  TV0004 ") << QString();
+    QTest::newRow("name of 5 passes")
+        << QString() << false << QStringLiteral("Куќа1") << QStringLiteral("TV0004") << QString();
+    QTest::newRow("name of 4 refused")
+        << QString() << false << QStringLiteral("Куќа") << QStringLiteral("TV0004")
+        << QStringLiteral("Името на автоматиката треба да содржи минимум 5 карактери!");
+    QTest::newRow("unknown serial") << QString() << false << QStringLiteral("Викендица")
+                                    << QStringLiteral("TV9999")
+                                    << QStringLiteral(
+                                           "Внесовте непостоечки сериски број. Обидете се повторно");
+    QTest::newRow("account has an administrator")
+        << QString() << false << QStringLiteral("Викендица") << QStringLiteral("TV0001") << adminExists;
+    QTest::newRow("further controller of an account")
+        << QString() << false << QStringLiteral("Викендица") << QStringLiteral("TV0002") << adminExists;
+    QTest::newRow("blanks around the serial")
+        << QString() << false << QStringLiteral("Викендица") << QStringLiteral("  TV0004 ") << QString();
     QTest::newRow("only a further user left")
         << QStringLiteral("DELETE FROM korisnici WHERE k_user = 'petar';"
-                          "INSERT INTO korisnici (k_user, k_pass, k_salt, k_tip, k_avtomatika) VALUES ('ostanat', 'x', 'y', 1, 'TV0003');")
+                          "INSERT INTO korisnici (k_user, k_pass, k_salt, k_tip, k_avtomatika) VALUES "
+                          "('ostanat', 'x', 'y', 1, 'TV0003');")
         << false << QStringLiteral("Станот") << QStringLiteral("TV0003") << QString();
-    QTest::newRow("logged in: no administrator test") << QString() << true << QStringLiteral("Куќата") << QStringLiteral("TV0001")
-                                                      << QString();
+    QTest::newRow("logged in: no administrator test")
+        << QString() << true << QStringLiteral("Куќата") << QStringLiteral("TV0001") << QString();
 }
 
 void TestRegisterPage::controllerStep()
@@ -139,7 +144,8 @@ void TestRegisterPage::controllerStep()
         QCOMPARE(r.step(), r.page->TabRegisterUser);
         QVERIFY(r.window().callsStartingWith(QStringLiteral("info")).isEmpty());
     } else {
-        QCOMPARE(r.window().callsStartingWith(QStringLiteral("info")), QStringList{QStringLiteral("info ") + message});
+        QCOMPARE(r.window().callsStartingWith(QStringLiteral("info")),
+                 QStringList{QStringLiteral("info ") + message});
         QCOMPARE(r.step(), r.page->TabRegisterDevice);
         QCOMPARE(r.page->editRegDeviceName->text(), name); // the typed texts stay
     }
@@ -153,16 +159,22 @@ void TestRegisterPage::userStepRefusals_data()
     QTest::addColumn<QString>("message");
     const QString nameShort = QStringLiteral("Името на корисникот треба да содржи минимум 7 карактери!");
     const QString passShort = QStringLiteral("Лозинката треба да содржи минимум 7 карактери!");
-    QTest::newRow("name of 6") << QStringLiteral("Јованк") << QStringLiteral("lozinka1") << QStringLiteral("lozinka1") << nameShort;
-    QTest::newRow("name before password") << QStringLiteral("jovan") << QStringLiteral("abc") << QStringLiteral("abc") << nameShort;
-    QTest::newRow("password of 6") << QStringLiteral("jovan77") << QStringLiteral("123456") << QStringLiteral("123456") << passShort;
-    QTest::newRow("passwords differ") << QStringLiteral("jovan77") << QStringLiteral("1234567") << QStringLiteral("1234568")
-                                      << QStringLiteral("Внесените лозинки не се совпаѓаат!");
-    QTest::newRow("name taken") << QStringLiteral("Marija Stojanova") << QStringLiteral("1234567") << QStringLiteral("1234567")
+    QTest::newRow("name of 6") << QStringLiteral("Јованк") << QStringLiteral("lozinka1")
+                               << QStringLiteral("lozinka1") << nameShort;
+    QTest::newRow("name before password")
+        << QStringLiteral("jovan") << QStringLiteral("abc") << QStringLiteral("abc") << nameShort;
+    QTest::newRow("password of 6") << QStringLiteral("jovan77") << QStringLiteral("123456")
+                                   << QStringLiteral("123456") << passShort;
+    QTest::newRow("passwords differ")
+        << QStringLiteral("jovan77") << QStringLiteral("1234567") << QStringLiteral("1234568")
+        << QStringLiteral("Внесените лозинки не се совпаѓаат!");
+    QTest::newRow("name taken") << QStringLiteral("Marija Stojanova") << QStringLiteral("1234567")
+                                << QStringLiteral("1234567")
                                 << QStringLiteral("Веќе постои корисник со тоа име!");
     // The shipped schema compares user names without regard to case.
-    QTest::newRow("name taken, other case") << QStringLiteral("MARIJA stojanova") << QStringLiteral("1234567")
-                                            << QStringLiteral("1234567") << QStringLiteral("Веќе постои корисник со тоа име!");
+    QTest::newRow("name taken, other case")
+        << QStringLiteral("MARIJA stojanova") << QStringLiteral("1234567") << QStringLiteral("1234567")
+        << QStringLiteral("Веќе постои корисник со тоа име!");
 }
 
 void TestRegisterPage::userStepRefusals()
@@ -173,12 +185,14 @@ void TestRegisterPage::userStepRefusals()
     QFETCH(QString, message);
     Registration r;
     QVERIFY(r.open());
-    QVERIFY(r.db.exec(QStringLiteral("UPDATE korisnici SET k_user = 'Marija Stojanova' WHERE k_user = 'marija';")));
+    QVERIFY(r.db.exec(
+        QStringLiteral("UPDATE korisnici SET k_user = 'Marija Stojanova' WHERE k_user = 'marija';")));
     const QString before = r.db.query(QStringLiteral("SELECT count(*) FROM korisnici"));
     r.page->btnNewUserClick();
     r.step1(QStringLiteral("Викендица"), QStringLiteral("TV0004"));
     r.step2(user, pass, confirm);
-    QCOMPARE(r.window().callsStartingWith(QStringLiteral("info")), QStringList{QStringLiteral("info ") + message});
+    QCOMPARE(r.window().callsStartingWith(QStringLiteral("info")),
+             QStringList{QStringLiteral("info ") + message});
     QCOMPARE(r.step(), r.page->TabRegisterUser);
     QCOMPARE(r.page->editRegUserName->text(), user);
     QCOMPARE(r.db.query(QStringLiteral("SELECT count(*) FROM korisnici")), before);
@@ -190,12 +204,14 @@ void TestRegisterPage::administratorStoredAsTyped_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("pass");
     QTest::addColumn<QString>("email");
-    QTest::newRow("plain, no e-mail") << QStringLiteral("Вила Охрид") << QStringLiteral("ohrid2026") << QStringLiteral("lozinka1")
-                                      << QString();
-    QTest::newRow("quotes and markup") << QStringLiteral("O'Neil's <b>дом</b>") << QStringLiteral("O'Neil <i>Ѓорѓи</i>")
-                                       << QStringLiteral("pa'ss\"word") << QStringLiteral("o'neil+<b>@example.com");
+    QTest::newRow("plain, no e-mail") << QStringLiteral("Вила Охрид") << QStringLiteral("ohrid2026")
+                                      << QStringLiteral("lozinka1") << QString();
+    QTest::newRow("quotes and markup")
+        << QStringLiteral("O'Neil's <b>дом</b>") << QStringLiteral("O'Neil <i>Ѓорѓи</i>")
+        << QStringLiteral("pa'ss\"word") << QStringLiteral("o'neil+<b>@example.com");
     QTest::newRow("longest texts") << QStringLiteral("Ж").repeated(50) << QStringLiteral("Љ").repeated(50)
-                                   << QStringLiteral("Њ").repeated(50) << QStringLiteral("e").repeated(90) + QStringLiteral("@x.mk.test");
+                                   << QStringLiteral("Њ").repeated(50)
+                                   << QStringLiteral("e").repeated(90) + QStringLiteral("@x.mk.test");
 }
 
 void TestRegisterPage::administratorStoredAsTyped()
@@ -212,14 +228,15 @@ void TestRegisterPage::administratorStoredAsTyped()
     r.step1(device, QStringLiteral(" TV0004  "));
     QCOMPARE(r.step(), r.page->TabRegisterUser);
     r.step2(user, pass, pass, email);
-    QCOMPARE(r.window().calls, (QStringList{QStringLiteral("info Успешно креиран администратор!"), QStringLiteral("tabs 17"),
-                                            QStringLiteral("tab tabLogin")}));
+    QCOMPARE(r.window().calls, (QStringList{QStringLiteral("info Успешно креиран администратор!"),
+                                            QStringLiteral("tabs 17"), QStringLiteral("tab tabLogin")}));
 
     // Stored exactly as typed (serial without its blanks), the e-mail as empty
     // text when none was given, the slots NULL, an administrator.
-    const QStringList f = r.row(user, QStringLiteral("k_avtomatika, k_avtomatika_ime, k_user, k_email, quote(k_email), k_tip, "
-                                                     "quote(k_avtomatika_1), quote(k_avtomatika_5_ime), k_salt, k_pass"))
-                              .split(u'|');
+    const QStringList f =
+        r.row(user, QStringLiteral("k_avtomatika, k_avtomatika_ime, k_user, k_email, quote(k_email), k_tip, "
+                                   "quote(k_avtomatika_1), quote(k_avtomatika_5_ime), k_salt, k_pass"))
+            .split(u'|');
     QCOMPARE(f.size(), 10);
     QCOMPARE(f[0], QStringLiteral("TV0004"));
     QCOMPARE(f[1], device);
@@ -231,8 +248,8 @@ void TestRegisterPage::administratorStoredAsTyped()
     QCOMPARE(f[7], QStringLiteral("NULL"));
     QCOMPARE(f[8].size(), 64);
     QCOMPARE(f[9], PasswordDigest(pass, f[8]));
-    for (QLineEdit *e : {r.page->editRegDeviceName, r.page->editRegDeviceID, r.page->editRegUserName, r.page->editRegUserPass,
-                         r.page->editRegUserConfPass, r.page->editRegUserEmail})
+    for (QLineEdit *e : {r.page->editRegDeviceName, r.page->editRegDeviceID, r.page->editRegUserName,
+                         r.page->editRegUserPass, r.page->editRegUserConfPass, r.page->editRegUserEmail})
         QVERIFY(e->text().isEmpty());
 
     // The same serial cannot be registered twice.
@@ -240,7 +257,8 @@ void TestRegisterPage::administratorStoredAsTyped()
     r.page->btnNewUserClick();
     r.step1(QStringLiteral("Друга вила"), QStringLiteral("TV0004"));
     QCOMPARE(r.window().callsStartingWith(QStringLiteral("info")),
-             QStringList{QStringLiteral("info Веќе постои администраторски корисник со овој сериски број на автоматиката!")});
+             QStringList{QStringLiteral(
+                 "info Веќе постои администраторски корисник со овој сериски број на автоматиката!")});
 }
 
 void TestRegisterPage::furtherUserGetsTheAccountsSlots()
@@ -259,12 +277,13 @@ void TestRegisterPage::furtherUserGetsTheAccountsSlots()
     r.window().calls.clear();
 
     r.step2(QStringLiteral("Ана Трајковска"), QStringLiteral("ana12345"), QStringLiteral("ana12345"));
-    QCOMPARE(r.window().calls, (QStringList{QStringLiteral("info Успешно додаден нов корисник!"), QStringLiteral("tabs 27"),
-                                            QStringLiteral("tab TabUser")}));
-    QCOMPARE(r.row(QStringLiteral("Ана Трајковска"),
-                   QStringLiteral("k_tip, k_avtomatika, k_avtomatika_ime, k_avtomatika_1, k_avtomatika_1_ime, "
-                                  "quote(k_avtomatika_2), quote(k_avtomatika_5_ime)")),
-             QStringLiteral("1|TV0001|Куќа|TV0002|Викендица|''|''"));
+    QCOMPARE(r.window().calls, (QStringList{QStringLiteral("info Успешно додаден нов корисник!"),
+                                            QStringLiteral("tabs 27"), QStringLiteral("tab TabUser")}));
+    QCOMPARE(
+        r.row(QStringLiteral("Ана Трајковска"),
+              QStringLiteral("k_tip, k_avtomatika, k_avtomatika_ime, k_avtomatika_1, k_avtomatika_1_ime, "
+                             "quote(k_avtomatika_2), quote(k_avtomatika_5_ime)")),
+        QStringLiteral("1|TV0001|Куќа|TV0002|Викендица|''|''"));
     // One more row, not an administrator, and the count follows.
     QCOMPARE(r.users->ProfileFields().size(), 3);
     QCOMPARE(r.users->ProfileFields().last()->name(), QStringLiteral("Ана Трајковска"));
@@ -292,16 +311,19 @@ void TestRegisterPage::furtherUserLimit()
     Registration r;
     QVERIFY(r.open());
     for (int i = 0; i < extraUsers; ++i)
-        QVERIFY(r.db.exec(QStringLiteral("INSERT INTO korisnici (k_user, k_pass, k_salt, k_tip, k_avtomatika, k_avtomatika_ime) "
-                                         "VALUES ('dodaden%1', 'x', 'y', 1, 'TV0001', 'Куќа');")
-                              .arg(i)));
+        QVERIFY(r.db.exec(
+            QStringLiteral(
+                "INSERT INTO korisnici (k_user, k_pass, k_salt, k_tip, k_avtomatika, k_avtomatika_ime) "
+                "VALUES ('dodaden%1', 'x', 'y', 1, 'TV0001', 'Куќа');")
+                .arg(i)));
     r.logIn(QStringLiteral("demo"));
     QTest::mouseClick(r.users->btnPCreateNewUser, Qt::LeftButton);
     if (opens) {
         QCOMPARE(r.window().calls.first(), QStringLiteral("tabs 37"));
         QCOMPARE(r.step(), r.page->TabRegisterUser);
     } else {
-        QCOMPARE(r.window().calls, QStringList{QStringLiteral("info Имате внесено максимален број на корисници!")});
+        QCOMPARE(r.window().calls,
+                 QStringList{QStringLiteral("info Имате внесено максимален број на корисници!")});
     }
 }
 
@@ -341,16 +363,18 @@ void TestRegisterPage::helpTextAndFields()
     QVERIFY(r.open());
     QTest::mouseClick(r.page->SpeedButton8, Qt::LeftButton);
     QTest::mouseClick(r.page->SpeedButtonRegisterInfo, Qt::LeftButton);
-    const QString help = QStringLiteral(
-        "info ПОДАТОЦИ ЗА АВТОМАТИКАТА\r\n\r\nИМЕ - називот, под кој ќе се прикажува автоматиката во апликацијата.\r\n"
-        "ИД - кодот, добиен од производителот.\r\n\r\nПОДАТОЦИ ЗА КОРИСНИКОТ\r\n\r\n"
-        "ИМЕ - корисничкото име со кое се пристапува до апликацијата.\r\nЛОЗИНКА - лозинката за влез во апликацијата.\r\n"
-        "ЕМАИЛ (ОПЦИОНО) - Електронската пошта.");
+    const QString help =
+        QStringLiteral("info ПОДАТОЦИ ЗА АВТОМАТИКАТА\r\n\r\nИМЕ - називот, под кој ќе се прикажува "
+                       "автоматиката во апликацијата.\r\n"
+                       "ИД - кодот, добиен од производителот.\r\n\r\nПОДАТОЦИ ЗА КОРИСНИКОТ\r\n\r\n"
+                       "ИМЕ - корисничкото име со кое се пристапува до апликацијата.\r\nЛОЗИНКА - лозинката "
+                       "за влез во апликацијата.\r\n"
+                       "ЕМАИЛ (ОПЦИОНО) - Електронската пошта.");
     QCOMPARE(r.window().calls, (QStringList{help, help}));
 
     // 50 characters per field, 100 for the e-mail address.
-    for (QLineEdit *e : {r.page->editRegDeviceName, r.page->editRegDeviceID, r.page->editRegUserName, r.page->editRegUserPass,
-                         r.page->editRegUserConfPass})
+    for (QLineEdit *e : {r.page->editRegDeviceName, r.page->editRegDeviceID, r.page->editRegUserName,
+                         r.page->editRegUserPass, r.page->editRegUserConfPass})
         QCOMPARE(e->maxLength(), 50);
     QCOMPARE(r.page->editRegUserEmail->maxLength(), 100);
     r.type(r.page->editRegUserEmail, QStringLiteral("a").repeated(120));

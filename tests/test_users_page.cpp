@@ -50,11 +50,15 @@ struct Users : AccountSession {
         return nullptr;
     }
 
-    static QToolButton *deleteButton(TProfileField *f) { return f->row()->findChild<QToolButton *>(QStringLiteral("btnDelete")); }
+    static QToolButton *deleteButton(TProfileField *f)
+    {
+        return f->row()->findChild<QToolButton *>(QStringLiteral("btnDelete"));
+    }
 
     int accountRows() const
     {
-        return db.query(QStringLiteral("SELECT count(*) FROM korisnici WHERE k_avtomatika = 'TV0001'")).toInt();
+        return db.query(QStringLiteral("SELECT count(*) FROM korisnici WHERE k_avtomatika = 'TV0001'"))
+            .toInt();
     }
 
     // The count shown equals the rows the list shows.
@@ -94,7 +98,8 @@ void TestUsersPage::listOfTheAccount()
     Users u;
     QVERIFY(u.open());
     const QString odd = QStringLiteral("O'Neil <b>Јован</b>");
-    QVERIFY(u.db.exec(QStringLiteral("INSERT INTO korisnici (k_user, k_pass, k_salt, k_tip, k_avtomatika) VALUES (%1, 'x', 'y', 1, 'TV0001');")
+    QVERIFY(u.db.exec(QStringLiteral("INSERT INTO korisnici (k_user, k_pass, k_salt, k_tip, k_avtomatika) "
+                                     "VALUES (%1, 'x', 'y', 1, 'TV0001');")
                           .arg(AccountSession::q(odd))));
     u.build();
     QVERIFY(u.logIn(user));
@@ -120,7 +125,8 @@ void TestUsersPage::deleteFurtherUser()
     Users u;
     QVERIFY(u.open());
     const QString odd = QStringLiteral("O'Neil <b>Јован</b>");
-    QVERIFY(u.db.exec(QStringLiteral("INSERT INTO korisnici (k_user, k_pass, k_salt, k_tip, k_avtomatika) VALUES (%1, 'x', 'y', 1, 'TV0001');")
+    QVERIFY(u.db.exec(QStringLiteral("INSERT INTO korisnici (k_user, k_pass, k_salt, k_tip, k_avtomatika) "
+                                     "VALUES (%1, 'x', 'y', 1, 'TV0001');")
                           .arg(AccountSession::q(odd))));
     u.build();
     QVERIFY(u.logIn(QStringLiteral("demo")));
@@ -135,20 +141,25 @@ void TestUsersPage::deleteFurtherUser()
     u.window().calls.clear();
     u.window().confirmAnswer = true;
     QTest::mouseClick(u.deleteButton(u.field(odd)), Qt::LeftButton);
-    QCOMPARE(u.window().calls, (QStringList{askDelete, QStringLiteral("info Успешно е избришан корисникот: ") + odd}));
+    QCOMPARE(u.window().calls,
+             (QStringList{askDelete, QStringLiteral("info Успешно е избришан корисникот: ") + odd}));
     QCOMPARE(u.names(), (QStringList{QStringLiteral("demo"), QStringLiteral("marija")}));
     u.checkCount();
     QCOMPARE(u.accountRows(), 2);
-    QCOMPARE(u.db.query(QStringLiteral("SELECT count(*) FROM korisnici WHERE k_user = 'marija'")), QStringLiteral("1"));
+    QCOMPARE(u.db.query(QStringLiteral("SELECT count(*) FROM korisnici WHERE k_user = 'marija'")),
+             QStringLiteral("1"));
 }
 
 void TestUsersPage::deleteRefused_data()
 {
     QTest::addColumn<QString>("meanwhile");
     QTest::addColumn<bool>("databaseGone");
-    QTest::newRow("deleted by someone else") << QStringLiteral("DELETE FROM korisnici WHERE k_user = 'marija';") << false;
-    QTest::newRow("renamed by someone else") << QStringLiteral("UPDATE korisnici SET k_user = 'marija2' WHERE k_user = 'marija';") << false;
-    QTest::newRow("moved to another account") << QStringLiteral("UPDATE korisnici SET k_avtomatika = 'TV0003' WHERE k_user = 'marija';") << false;
+    QTest::newRow("deleted by someone else")
+        << QStringLiteral("DELETE FROM korisnici WHERE k_user = 'marija';") << false;
+    QTest::newRow("renamed by someone else")
+        << QStringLiteral("UPDATE korisnici SET k_user = 'marija2' WHERE k_user = 'marija';") << false;
+    QTest::newRow("moved to another account")
+        << QStringLiteral("UPDATE korisnici SET k_avtomatika = 'TV0003' WHERE k_user = 'marija';") << false;
     QTest::newRow("database gone") << QString() << true;
 }
 
@@ -162,7 +173,8 @@ void TestUsersPage::deleteRefused()
     QVERIFY(u.logIn(QStringLiteral("demo")));
     if (!meanwhile.isEmpty())
         QVERIFY(u.db.exec(meanwhile));
-    const QString before = u.db.query(QStringLiteral("SELECT k_user, k_avtomatika FROM korisnici ORDER BY k_id"));
+    const QString before =
+        u.db.query(QStringLiteral("SELECT k_user, k_avtomatika FROM korisnici ORDER BY k_id"));
     if (databaseGone)
         QVERIFY(u.takeDatabaseAway());
 
@@ -183,7 +195,8 @@ void TestUsersPage::deleteRefused()
         QCOMPARE(u.window().calls.last(), QStringLiteral("info Успешно е избришан корисникот: marija"));
         QCOMPARE(u.accountRows(), 1);
     } else {
-        QCOMPARE(u.db.query(QStringLiteral("SELECT k_user, k_avtomatika FROM korisnici ORDER BY k_id")), before);
+        QCOMPARE(u.db.query(QStringLiteral("SELECT k_user, k_avtomatika FROM korisnici ORDER BY k_id")),
+                 before);
     }
 }
 
@@ -223,7 +236,8 @@ void TestUsersPage::logoutAndLoginAgain()
     QVERIFY(u.takeDatabaseAway());
     u.page->onLogin();
     QCOMPARE(u.window().calls,
-             QStringList{QStringLiteral("info Се појави грешка при превземање на податоците за останатите корисници!")});
+             QStringList{QStringLiteral(
+                 "info Се појави грешка при превземање на податоците за останатите корисници!")});
     u.checkCount();
     QVERIFY(u.bringDatabaseBack());
 }

@@ -5,9 +5,9 @@
 #include "support/TestDatabase.h"
 
 #include <QFile>
-#include <QTest>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <memory>
 
 // The demo database and a page harness on it, with a way to be logged in as
@@ -33,9 +33,10 @@ struct AccountSession {
     bool loginAs(const QString &user, const QString &password = QStringLiteral("demo1234"))
     {
         const QStringList f =
-            db.query(QStringLiteral("SELECT k_id, k_tip, k_avtomatika, k_avtomatika_ime, k_user FROM korisnici "
-                                    "WHERE k_user = '%1'")
-                         .arg(QString(user).replace(u'\'', QStringLiteral("''"))))
+            db.query(
+                  QStringLiteral("SELECT k_id, k_tip, k_avtomatika, k_avtomatika_ime, k_user FROM korisnici "
+                                 "WHERE k_user = '%1'")
+                      .arg(QString(user).replace(u'\'', QStringLiteral("''"))))
                 .split(u'|');
         if (f.size() != 5)
             return false;
@@ -51,7 +52,10 @@ struct AccountSession {
     }
 
     // SQL text literal.
-    static QString q(const QString &text) { return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\''; }
+    static QString q(const QString &text)
+    {
+        return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+    }
 
     bool takeDatabaseAway() { return QFile::rename(db.path(), db.path() + QStringLiteral(".away")); }
     bool bringDatabaseBack() { return QFile::rename(db.path() + QStringLiteral(".away"), db.path()); }
