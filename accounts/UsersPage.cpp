@@ -50,7 +50,7 @@ UsersPage::UsersPage(PageContext &context, QWidget *parent) : Page(context, pare
 
 UsersPage::~UsersPage()
 {
-    qDeleteAll(m_profileFields);
+    qDeleteAll(ProfileFields);
 }
 
 TProfileField *UsersPage::addRow(const QString &name, bool admin)
@@ -61,7 +61,7 @@ TProfileField *UsersPage::addRow(const QString &name, bool admin)
     field->onDelete = [this](TProfileField *f) { BtnClckDelete(f); };
     if (m_ctx.state.ActiveUser.AccessLvl == 1)
         field->setDeleteVisible(false);
-    m_profileFields.append(field);
+    ProfileFields.append(field);
     return field;
 }
 
@@ -78,36 +78,36 @@ void UsersPage::fillUsers()
         m_ctx.window.MsgInfo(
             QStringLiteral("Се појави грешка при превземање на податоците за останатите корисници!"));
     }
-    ActiveUserCredentials();
+    ActiveUserCredentials(m_ctx.state.ActiveUser);
 }
 
 void UsersPage::appendUser(const QString &name)
 {
     addRow(name, false);
-    ActiveUserCredentials();
+    ActiveUserCredentials(m_ctx.state.ActiveUser);
 }
 
 void UsersPage::clearUsers()
 {
-    for (TProfileField *field : std::as_const(m_profileFields))
+    for (TProfileField *field : std::as_const(ProfileFields))
         field->Free();
-    m_profileFields.clear();
-    ActiveUserCredentials();
+    ProfileFields.clear();
+    ActiveUserCredentials(m_ctx.state.ActiveUser);
 }
 
-void UsersPage::ActiveUserCredentials()
+void UsersPage::ActiveUserCredentials(const TUser &)
 {
-    lblPNumUsers->setText(QString::number(m_profileFields.size()));
+    lblPNumUsers->setText(QString::number(ProfileFields.size()));
 }
 
-void UsersPage::SpeedButtonUserUsersClick()
+void UsersPage::opened()
 {
-    m_ctx.window.slideTo(objectName());
+    ActiveUserCredentials(m_ctx.state.ActiveUser);
 }
 
 void UsersPage::btnPCreateNewUserClick()
 {
-    if (m_profileFields.size() >= maxUsers) {
+    if (ProfileFields.size() >= maxUsers) {
         m_ctx.window.MsgInfo(QStringLiteral("Имате внесено максимален број на корисници!"));
         return;
     }
@@ -117,7 +117,7 @@ void UsersPage::btnPCreateNewUserClick()
 
 void UsersPage::BtnClckDelete(TProfileField *field)
 {
-    if (!field || !m_profileFields.contains(field))
+    if (!field || !ProfileFields.contains(field))
         return;
     // The row may be freed while the question waits (a logout, a new login):
     // take its name now and look for it again after.
@@ -126,7 +126,7 @@ void UsersPage::BtnClckDelete(TProfileField *field)
     QPointer<UsersPage> self(this);
     m_ctx.window.MsgConfirmProc(QStringLiteral("Дали сакате да го избришете корисникот?"), [self, guard,
                                                                                             name] {
-        if (!self || !guard || !self->m_profileFields.contains(guard.data()))
+        if (!self || !guard || !self->ProfileFields.contains(guard.data()))
             return;
         UsersPage &page = *self;
         TProfileField *row = guard.data();
@@ -146,9 +146,9 @@ void UsersPage::BtnClckDelete(TProfileField *field)
             page.m_ctx.window.MsgInfo(deleteFailedText);
             return;
         }
-        page.m_profileFields.removeOne(row);
+        page.ProfileFields.removeOne(row);
         row->Free();
-        page.ActiveUserCredentials();
+        page.ActiveUserCredentials(page.m_ctx.state.ActiveUser);
         page.m_ctx.window.MsgInfo(QStringLiteral("Успешно е избришан корисникот: ") + name);
     });
 }
@@ -169,7 +169,7 @@ void UsersPage::applyAccess()
     const bool restricted = m_ctx.state.ActiveUser.AccessLvl == 1;
     btnPCreateNewUser->setVisible(!restricted);
     if (restricted)
-        for (TProfileField *field : std::as_const(m_profileFields))
+        for (TProfileField *field : std::as_const(ProfileFields))
             field->setDeleteVisible(false);
 }
 

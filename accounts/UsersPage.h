@@ -10,6 +10,7 @@ class QPushButton;
 class QToolButton;
 class RegisterPage;
 class TProfileField;
+struct TUser;
 
 // The account's users: one row per user with a delete button for further
 // users (administrator only), the count, and the way into creating a user.
@@ -30,18 +31,18 @@ public:
     void appendUser(const QString &name);
     void clearUsers();
     // lblPNumUsers shows the number of rows.
-    void ActiveUserCredentials();
+    void ActiveUserCredentials(const TUser &user);
 
-    void SpeedButtonUserUsersClick();
     void btnPCreateNewUserClick();
     void BtnClckDelete(TProfileField *field);
 
+    void opened() override;
     void onLogin() override;
     void onLogout() override;
     void applyAccess() override;
     bool goBack() override;
 
-    const QList<TProfileField *> &ProfileFields() const { return m_profileFields; }
+    QList<TProfileField *> ProfileFields; // the rows, in the order they were added
 
     QToolButton *SpeedButtonUserUsersBack = nullptr;
     QPushButton *btnPCreateNewUser = nullptr;
@@ -50,6 +51,5 @@ public:
 
 private:
     TProfileField *addRow(const QString &name, bool admin);
-    QList<TProfileField *> m_profileFields;
     RegisterPage *m_register = nullptr;
 };

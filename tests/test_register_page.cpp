@@ -266,7 +266,7 @@ void TestRegisterPage::furtherUserGetsTheAccountsSlots()
     Registration r;
     QVERIFY(r.open());
     r.logIn(QStringLiteral("demo"));
-    QCOMPARE(r.users->ProfileFields().size(), 2);
+    QCOMPARE(r.users->ProfileFields.size(), 2);
     QTest::mouseClick(r.users->btnPCreateNewUser, Qt::LeftButton);
     QCOMPARE(r.window().calls, (QStringList{QStringLiteral("tabs 37"), QStringLiteral("tab tabRegister")}));
     QCOMPARE(r.step(), r.page->TabRegisterUser);
@@ -285,15 +285,15 @@ void TestRegisterPage::furtherUserGetsTheAccountsSlots()
                              "quote(k_avtomatika_2), quote(k_avtomatika_5_ime)")),
         QStringLiteral("1|TV0001|Куќа|TV0002|Викендица|''|''"));
     // One more row, not an administrator, and the count follows.
-    QCOMPARE(r.users->ProfileFields().size(), 3);
-    QCOMPARE(r.users->ProfileFields().last()->name(), QStringLiteral("Ана Трајковска"));
-    QVERIFY(!r.users->ProfileFields().last()->Admin);
+    QCOMPARE(r.users->ProfileFields.size(), 3);
+    QCOMPARE(r.users->ProfileFields.last()->name(), QStringLiteral("Ана Трајковска"));
+    QVERIFY(!r.users->ProfileFields.last()->Admin);
     QCOMPARE(r.users->lblPNumUsers->text(), QStringLiteral("3"));
 
     // The new user logs in on his own account's rows: listed once at the next login.
     r.users->onLogout();
     r.users->onLogin();
-    QCOMPARE(r.users->ProfileFields().size(), 3);
+    QCOMPARE(r.users->ProfileFields.size(), 3);
 }
 
 void TestRegisterPage::furtherUserLimit_data()

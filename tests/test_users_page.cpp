@@ -37,14 +37,14 @@ struct Users : AccountSession {
     QStringList names() const
     {
         QStringList out;
-        for (TProfileField *f : page->ProfileFields())
+        for (TProfileField *f : page->ProfileFields)
             out << f->name();
         return out;
     }
 
     TProfileField *field(const QString &name) const
     {
-        for (TProfileField *f : page->ProfileFields())
+        for (TProfileField *f : page->ProfileFields)
             if (f->name() == name)
                 return f;
         return nullptr;
@@ -65,7 +65,7 @@ struct Users : AccountSession {
     void checkCount() const
     {
         QCOMPARE(page->lblPNumUsers->text(), QString::number(page->ListBoxProfile->count()));
-        QCOMPARE(page->ListBoxProfile->count(), int(page->ProfileFields().size()));
+        QCOMPARE(page->ListBoxProfile->count(), int(page->ProfileFields.size()));
     }
 };
 
@@ -136,7 +136,7 @@ void TestUsersPage::deleteFurtherUser()
     QTest::mouseClick(u.deleteButton(u.field(odd)), Qt::LeftButton);
     QCOMPARE(u.window().calls, QStringList{askDelete});
     QCOMPARE(u.accountRows(), 3);
-    QCOMPARE(u.page->ProfileFields().size(), 3);
+    QCOMPARE(u.page->ProfileFields.size(), 3);
 
     u.window().calls.clear();
     u.window().confirmAnswer = true;
@@ -212,7 +212,7 @@ void TestUsersPage::rowFreedWhileAsking()
     QTest::mouseClick(u.deleteButton(row), Qt::LeftButton);
     QCOMPARE(u.window().calls, QStringList{askDelete});
     QCOMPARE(u.accountRows(), 2); // nothing deleted for a row that is gone
-    QVERIFY(u.page->ProfileFields().isEmpty());
+    QVERIFY(u.page->ProfileFields.isEmpty());
     u.checkCount();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!row);

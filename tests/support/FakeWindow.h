@@ -14,6 +14,7 @@ public:
     QStringList calls;
     bool confirmAnswer = true;
     int loadingDepth = 0; // LoadingShow minus LoadingHide
+    QString mainTab;      // the current main tab: set by setMainTab, or by the test
     // Runs while a question waits for its answer, as a broker answer or a
     // timer can in the real window's modal dialog.
     std::function<void(const QString &text)> duringConfirm;
@@ -29,11 +30,16 @@ public:
     void startFeedback(int ms, const QString &command, bool fast) override;
     void guarded(const std::function<void()> &body) override;
     void showMainTabs(int TabTag) override { calls << QStringLiteral("tabs %1").arg(TabTag); }
-    void setMainTab(const QString &tabName) override { calls << QStringLiteral("tab ") + tabName; }
+    void setMainTab(const QString &tabName) override
+    {
+        mainTab = tabName;
+        calls << QStringLiteral("tab ") + tabName;
+    }
     void setMainTabTag(const QString &tabName, int tag) override
     {
         calls << QStringLiteral("tag %1=%2").arg(tabName).arg(tag);
     }
+    QString currentMainTab() const override { return mainTab; }
     void slideTo(const QString &pageName) override { calls << QStringLiteral("slide ") + pageName; }
     void translate(QWidget *) override {}
     void loggedIn() override { calls << QStringLiteral("loggedIn"); }
