@@ -42,10 +42,9 @@ ChangeNamePage::ChangeNamePage(PageContext &context, QWidget *parent) : Page(con
             [this] { m_ctx.window.guarded([this] { ButtonUserChangeUsernameSaveClick(); }); });
 }
 
-void ChangeNamePage::SpeedButtonUserChangeUsernameClick()
+void ChangeNamePage::opened()
 {
     EditUserChangeUsername->setText(m_ctx.state.ActiveUser.Name);
-    m_ctx.window.slideTo(objectName());
 }
 
 void ChangeNamePage::ButtonUserChangeUsernameSaveClick()

@@ -12,8 +12,8 @@ class ChangeNamePage : public Page {
 public:
     explicit ChangeNamePage(PageContext &context, QWidget *parent = nullptr);
 
-    // "Промени име" on the profile's start page.
-    void SpeedButtonUserChangeUsernameClick();
+    // Opened from the profile's start page: the current name to edit.
+    void opened() override;
     void ButtonUserChangeUsernameSaveClick();
 
     bool goBack() override;

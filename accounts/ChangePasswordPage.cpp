@@ -47,12 +47,11 @@ ChangePasswordPage::ChangePasswordPage(PageContext &context, QWidget *parent) : 
             [this] { m_ctx.window.guarded([this] { btnPassChangeClick(); }); });
 }
 
-void ChangePasswordPage::SpeedButtonUserChangePasswordClick()
+void ChangePasswordPage::opened()
 {
     editPassOld->clear();
     editPassNew->clear();
     editPassConfirm->clear();
-    m_ctx.window.slideTo(objectName());
 }
 
 void ChangePasswordPage::btnPassChangeClick()

@@ -13,8 +13,8 @@ class ChangePasswordPage : public Page {
 public:
     explicit ChangePasswordPage(PageContext &context, QWidget *parent = nullptr);
 
-    // "Промени лозинка" on the profile's start page.
-    void SpeedButtonUserChangePasswordClick();
+    // Opened from the profile's start page: all three fields empty.
+    void opened() override;
     void btnPassChangeClick();
 
     bool goBack() override;

@@ -15,6 +15,12 @@ public:
     QLabel *GlyphProfileUser = nullptr;
     QLabel *GlyphProfileIsAdmin = nullptr; // over the user picture, for the account's administrator
     QLabel *lblPUsername = nullptr;
+    QPushButton *SpeedButtonUserUsers = nullptr;
+    QPushButton *SpeedButtonUserDevices = nullptr;
+    QPushButton *SpeedButtonUserChangeUsername = nullptr;
+    QPushButton *SpeedButtonUserChangePassword = nullptr;
+    QPushButton *SpeedButtonUserCheckVersion = nullptr;
+    QPushButton *SpeedButtonUserReportProblem = nullptr;
     QPushButton *SpeedButtonUserLogout = nullptr;
 
     // Asks first; then clears the logged-in user, shows the login tab, tells
@@ -22,6 +28,8 @@ public:
     void SpeedButtonUserLogoutClick();
     // A press on the profile's main tab: this page.
     void TabUserMouseDown();
+    // After a change of user name: the name shown.
+    void showUserName();
 
     void onLogin() override;
 };

@@ -91,10 +91,9 @@ UserDevicesPage::UserDevicesPage(PageContext &context, ControllersPage &controll
     controllers.setUserDevicesList(ListBoxUserDevices);
 }
 
-void UserDevicesPage::SpeedButtonUserDevicesClick()
+void UserDevicesPage::opened()
 {
     TabControlDevices->setCurrentWidget(TabDevicesMain);
-    m_ctx.window.slideTo(objectName());
 }
 
 void UserDevicesPage::SpeedButtonDevicesAddNewClick()

@@ -18,8 +18,8 @@ class UserDevicesPage : public Page {
 public:
     UserDevicesPage(PageContext &context, ControllersPage &controllers, QWidget *parent = nullptr);
 
-    // "Уреди" on the profile's start page.
-    void SpeedButtonUserDevicesClick();
+    // Opened from the profile's start page: always on the list first.
+    void opened() override;
     void SpeedButtonDevicesAddNewClick();
     void SpeedButtonDevicesNewBackClick();
     void ButtonDeviceAddClick();

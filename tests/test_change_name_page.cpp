@@ -19,7 +19,7 @@ struct Rename : AccountSession {
             return false;
         page = std::make_unique<ChangeNamePage>(h->context);
         page->show();
-        page->SpeedButtonUserChangeUsernameClick();
+        page->opened();
         return true;
     }
 
@@ -55,8 +55,6 @@ void TestChangeNamePage::opensWithTheCurrentName()
     QVERIFY(r.start());
     QCOMPARE(r.page->EditUserChangeUsername->text(), QStringLiteral("demo"));
     QCOMPARE(r.page->EditUserChangeUsername->maxLength(), 50);
-    QCOMPARE(r.window().calls, QStringList{QStringLiteral("slide TabUserChangeName")});
-    r.window().calls.clear();
     QVERIFY(r.page->goBack()); // Escape
     QCOMPARE(r.window().calls, QStringList{QStringLiteral("slide TabUserMain")});
 }

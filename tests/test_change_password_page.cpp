@@ -21,7 +21,7 @@ struct Password : AccountSession {
             return false;
         page = std::make_unique<ChangePasswordPage>(h->context);
         page->show();
-        page->SpeedButtonUserChangePasswordClick();
+        page->opened();
         window().calls.clear();
         return true;
     }
@@ -163,9 +163,8 @@ void TestChangePasswordPage::fieldsAndShowButtons()
     Password p;
     QVERIFY(p.start());
     p.page->editPassOld->setText(QStringLiteral("staro"));
-    p.page->SpeedButtonUserChangePasswordClick(); // opening clears all three
+    p.page->opened(); // opening clears all three
     QVERIFY(p.page->editPassOld->text().isEmpty());
-    QCOMPARE(p.window().calls, QStringList{QStringLiteral("slide TabUserChangePassword")});
     for (auto [button, edit] : {std::pair{p.page->SpeedButton4, p.page->editPassOld},
                                 std::pair{p.page->SpeedButton5, p.page->editPassNew},
                                 std::pair{p.page->SpeedButton6, p.page->editPassConfirm}}) {

@@ -4,6 +4,7 @@
 // cross pages (login and logout, the mode choice in the real window).
 #include "accounts/LoginPage.h"
 #include "accounts/ProfilePage.h"
+#include "accounts/RegisterPage.h"
 #include "accounts/TProfileField.h"
 #include "accounts/UsersPage.h"
 #include "app/ExitPage.h"
@@ -386,16 +387,18 @@ void TestMainWindow::escapeWalksBack()
     QTest::keyClick(w.get(), Qt::Key_Escape);
     QCOMPARE(current(*w, "TabUser"), QStringLiteral("TabUserMain"));
     // Registration, first step: back to the login tab with its tab set.
-    w->showMainTabs(37);
-    w->slideTo(QStringLiteral("TabRegisterDevice"));
+    RegisterPage *registration = w->page<RegisterPage>();
+    QTest::mouseClick(w->page<LoginPage>()->btnNewUser, Qt::LeftButton);
+    QCOMPARE(w->currentMainTab(), QStringLiteral("tabRegister"));
+    QCOMPARE(registration->TabControlRegister->currentWidget(), registration->TabRegisterDevice);
     QTest::keyClick(w.get(), Qt::Key_Escape);
     QCOMPARE(w->currentMainTab(), QStringLiteral("tabLogin"));
     QCOMPARE(visibleTabs(w->TabControlMain), loggedOutTabs);
     // Registration, user step, nobody logged in: back to the first step.
     w->showMainTabs(37);
-    w->slideTo(QStringLiteral("TabRegisterUser"));
+    registration->TabControlRegister->setCurrentWidget(registration->TabRegisterUser);
     QTest::keyClick(w.get(), Qt::Key_Escape);
-    QCOMPARE(current(*w, "tabRegister"), QStringLiteral("TabRegisterDevice"));
+    QCOMPARE(registration->TabControlRegister->currentWidget(), registration->TabRegisterDevice);
     // Escape in a text field works the same.
     w->setMainTab(QStringLiteral("tabLogin"));
     w->page<LoginPage>()->editLoginUsernameEnter->setFocus();
