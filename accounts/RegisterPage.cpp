@@ -58,6 +58,9 @@ RegisterPage::RegisterPage(PageContext &context, QWidget *parent) : Page(context
     TabControlRegister = new QStackedWidget;
     TabControlRegister->setObjectName(QStringLiteral("TabControlRegister"));
     scroll->setWidget(TabControlRegister);
+    // The window's backdrop shows through, as on every other page.
+    scroll->viewport()->setAutoFillBackground(false);
+    TabControlRegister->setAutoFillBackground(false);
 
     // Step 1: the controller.
     TabRegisterDevice = new QWidget;
