@@ -54,8 +54,14 @@ TfrmMain::~TfrmMain()
     // while everything their context names still exists.
     m_panels.reset();
     m_pages.clear();
-    delete TabControlMain;
+    // The tab control stops being watched first: while it goes, its children
+    // still send it events, and the filter must not ask a half-destroyed
+    // tab control for its tab bar.
+    TabControlMain->tabBar()->removeEventFilter(this);
+    TabControlMain->removeEventFilter(this);
+    QTabWidget *tabs = TabControlMain;
     TabControlMain = nullptr;
+    delete tabs;
 }
 
 void TfrmMain::createPages()
