@@ -114,4 +114,7 @@ void OverviewPage::onLogin()
 void OverviewPage::onControllerChanged()
 {
     lblPDeviceName->setText(m_ctx.state.ActiveUser.ActiveDeviceName);
+    // The panels again, with the new controller's captions; its own schematic
+    // number arrives with its first answer and rebuilds them once more if it differs.
+    m_panels.rebuildNow();
 }

@@ -1,9 +1,14 @@
 #include "ui/TfrmMain.h"
 
+#include "accounts/ChangeNamePage.h"
+#include "accounts/ChangePasswordPage.h"
+#include "accounts/ControllersPage.h"
 #include "accounts/LoginPage.h"
 #include "accounts/ProfilePage.h"
 #include "accounts/ReportPage.h"
+#include "accounts/RegisterPage.h"
 #include "accounts/SqlConnection.h"
+#include "accounts/UserDevicesPage.h"
 #include "accounts/UsersPage.h"
 #include "accounts/VersionPage.h"
 #include "app/ExitPage.h"
@@ -55,9 +60,14 @@ TfrmMain::~TfrmMain()
     // while everything their context names still exists.
     m_panels.reset();
     m_pages.clear();
-    // The window's event filter still sees the tab control and its tab bar
-    // while they are destroyed: it must no longer take them for live widgets.
-    delete std::exchange(TabControlMain, nullptr);
+    // The tab control stops being watched first: while it goes, its children
+    // still send it events, and the filter must not ask a half-destroyed
+    // tab control for its tab bar.
+    TabControlMain->tabBar()->removeEventFilter(this);
+    TabControlMain->removeEventFilter(this);
+    QTabWidget *tabs = TabControlMain;
+    TabControlMain = nullptr;
+    delete tabs;
 }
 
 void TfrmMain::createPages()
@@ -65,12 +75,10 @@ void TfrmMain::createPages()
     // Each main tab in tab order (page, tag of TabShowTabs, picture, name),
     // then the pages of its inner page control in order; Escape leads back
     // to the first of them. The keyboard order follows this order too.
-    mainTab(new LoginPage(m_ctx), 1, "tab-login", "Најава");
-    auto *registration =
-        mainTab(new PageStack(m_ctx, "tabRegister", "TabControlRegister"), 3, "tab-register", "Регистрација");
-    add(registration, registrationStandIn(m_ctx, "TabRegisterUser"));
-    add(registration, registrationStandIn(m_ctx, "TabRegisterDevice"));
-    auto *installer = mainTab(new PageStack(m_ctx, "tabManagers", "TabControlManager"), 6, "tab-installer", "Мајстор");
+    auto *login = mainTab(new LoginPage(m_ctx), 1, "tab-login", "Најава");
+    auto *registration = mainTab(new RegisterPage(m_ctx), 3, "tab-register", "Регистрација");
+    auto *installer =
+        mainTab(new PageStack(m_ctx, "tabManagers", "TabControlManager"), 6, "tab-installer", "Мајстор");
     for (const char *name : {"TabManagerOverview", "TabManagerDevices", "TabManagerSchematics",
                              "TabManagerParameters", "TabManagerDeviceName"})
         add(installer, new StandInPage(m_ctx, name));
@@ -81,13 +89,13 @@ void TfrmMain::createPages()
     add(overview, new ClockPage(m_ctx));
     add(overview, new SchematicPage(m_ctx, *m_panels));
     mainTab(new SettingsPage(m_ctx, *m_panels), 2, "tab-settings", "Подесувања");
-    mainTab(new StandInPage(m_ctx, "tabDevices"), 2, "tab-devices", "Уреди");
+    auto *controllers = mainTab(new ControllersPage(m_ctx), 2, "tab-devices", "Уреди");
     auto *user = mainTab(new PageStack(m_ctx, "TabUser", "TabControlUser"), 2, "tab-profile", "Профил");
     auto *profile = add(user, new ProfilePage(m_ctx));
-    add(user, new UsersPage(m_ctx));
-    add(add(user, new PageStack(m_ctx, "TabUserDevices", "TabControlDevices")), devicesStandIn(m_ctx));
-    for (const char *name : {"TabUserChangeName", "TabUserChangePassword"})
-        add(user, new StandInPage(m_ctx, name));
+    auto *users = add(user, new UsersPage(m_ctx));
+    add(user, new UserDevicesPage(m_ctx, *controllers));
+    auto *rename = add(user, new ChangeNamePage(m_ctx));
+    add(user, new ChangePasswordPage(m_ctx));
     auto *version = add(user, new VersionPage(m_ctx, [this] { return rectConnected->LabelAppVersion->text(); }));
     auto *report = add(user, new ReportPage(m_ctx));
     connect(profile->SpeedButtonUserCheckVersion, &QPushButton::clicked, version,
@@ -105,6 +113,14 @@ void TfrmMain::createPages()
             archive->FillArchivePlot(defaults, plots);
     };
     connect(exit, &ExitPage::exitRequested, this, &TfrmMain::btnEExitClick);
+
+    // Registration adds a further user to the users list with the account's
+    // controllers as the tiles hold them; the login page opens it.
+    registration->setControllers(controllers);
+    registration->setUsers(users);
+    users->setRegisterPage(registration);
+    connect(login->btnNewUser, &QPushButton::clicked, registration, &RegisterPage::btnNewUserClick);
+    connect(rename, &ChangeNamePage::activeUserChanged, profile, &ProfilePage::showUserName);
 }
 
 void TfrmMain::addMainTab(Page *page, int tag, const char *picture, const char *name)
