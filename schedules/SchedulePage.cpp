@@ -18,7 +18,6 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,7 +94,7 @@ QWidget *SchedulePage::buildHeader()
     f.setPixelSize(20);
     f.setBold(true);
     LabelScheduleTitle->setFont(f);
-    SpeedButtonScheduleReload = pictureButton(QStringLiteral("SpeedButtonScheduleReload"), QStringLiteral("schedule"),
+    SpeedButtonScheduleReload = pictureButton(QStringLiteral("SpeedButtonScheduleReload"), QStringLiteral("reload"),
                                               QStringLiteral("Освежи ги тајмерите"), header);
     connect(SpeedButtonScheduleReload, &QToolButton::clicked, this, [this] { SpeedButtonScheduleReloadClick(); });
     row->addWidget(SpeedButtonScheduleBack);
@@ -113,12 +112,16 @@ QWidget *SchedulePage::buildForm()
     PanelSetTimer = new QWidget(PanelSetTimerContainer);
     PanelSetTimer->setObjectName(QStringLiteral("PanelSetTimer"));
     container->addWidget(PanelSetTimer);
-    auto *form = new QGridLayout(PanelSetTimer);
+    auto *form = new QVBoxLayout(PanelSetTimer);
     form->setContentsMargins(0, 0, 0, 0);
-    form->setHorizontalSpacing(10);
+    auto *entry = new QHBoxLayout;
+    entry->setSpacing(10);
+    form->addLayout(entry);
+    auto *choice = new QHBoxLayout;
+    choice->setSpacing(6);
+    form->addLayout(choice);
 
     // On / off, with the power symbols that mirror it.
-    auto *state = new QHBoxLayout;
     ImageScheduleOff = new QLabel(PanelSetTimer);
     ImageScheduleOff->setObjectName(QStringLiteral("ImageScheduleOff"));
     ImageScheduleOff->setPixmap(PictureList::named(QStringLiteral("power-off"), QSize(28, 28)));
@@ -127,18 +130,18 @@ QWidget *SchedulePage::buildForm()
     ImageScheduleOn->setPixmap(PictureList::named(QStringLiteral("power-on"), QSize(28, 28)));
     CheckBoxSchedule = new QCheckBox(kCaptionOff, PanelSetTimer);
     CheckBoxSchedule->setObjectName(QStringLiteral("CheckBoxSchedule"));
+    CheckBoxSchedule->setMinimumWidth(130);
     connect(CheckBoxSchedule, &QCheckBox::toggled, this, [this] { CheckBoxScheduleChange(); });
-    state->addWidget(ImageScheduleOff);
-    state->addWidget(ImageScheduleOn);
-    state->addWidget(CheckBoxSchedule);
-    form->addLayout(state, 0, 0);
+    entry->addWidget(ImageScheduleOff);
+    entry->addWidget(ImageScheduleOn);
+    entry->addWidget(CheckBoxSchedule);
 
     TimeEditSchedule = new QTimeEdit(PanelSetTimer);
     TimeEditSchedule->setObjectName(QStringLiteral("TimeEditSchedule"));
     TimeEditSchedule->setDisplayFormat(QStringLiteral("HH:mm"));
     TimeEditSchedule->setAccessibleName(QStringLiteral("Време"));
-    TimeEditSchedule->setMinimumHeight(32);
-    form->addWidget(TimeEditSchedule, 0, 1);
+    TimeEditSchedule->setFixedSize(110, 32);
+    entry->addWidget(TimeEditSchedule);
 
     rectSTemp = new QFrame(PanelSetTimer);
     rectSTemp->setObjectName(QStringLiteral("rectSTemp"));
@@ -150,37 +153,33 @@ QWidget *SchedulePage::buildForm()
     spinBoxScheduleTemp->setValue(10);
     spinBoxScheduleTemp->setSuffix(QStringLiteral(" °C"));
     spinBoxScheduleTemp->setAccessibleName(QStringLiteral("Посакувана температура"));
-    spinBoxScheduleTemp->setMinimumHeight(32);
+    spinBoxScheduleTemp->setFixedSize(110, 32);
     spinBoxScheduleTemp->findChild<QLineEdit *>()->installEventFilter(this);
     temp->addWidget(spinBoxScheduleTemp);
-    form->addWidget(rectSTemp, 0, 2);
+    entry->addWidget(rectSTemp);
+    entry->addStretch(1);
 
-    auto *days = new QHBoxLayout;
-    days->setSpacing(6);
     for (int w = 1; w <= 7; ++w) {
         auto *circle = new DayCircle(w, QString::fromUtf8(kDayLetters[w - 1]), QString::fromUtf8(kDayNames[w - 1]),
                                      PanelSetTimer);
         connect(circle, &DayCircle::clicked, this, [this, circle] { CircleScheduleDaysClick(circle); });
         CircleScheduleDay[std::size_t(w)] = circle;
         m_named.insert(circle->objectName(), circle);
-        days->addWidget(circle);
+        choice->addWidget(circle);
     }
-    days->addStretch(1);
-    form->addLayout(days, 1, 0, 1, 2);
+    choice->addStretch(1);
 
-    auto *buttons = new QHBoxLayout;
     btnSAdd = new QPushButton(QStringLiteral("ВНЕСИ"), PanelSetTimer);
     btnSAdd->setObjectName(QStringLiteral("btnSAdd"));
     btnSDeleteAll = new QPushButton(QStringLiteral("БРИШИ СИТЕ"), PanelSetTimer);
     btnSDeleteAll->setObjectName(QStringLiteral("btnSDeleteAll"));
     for (QPushButton *b : {btnSAdd, btnSDeleteAll}) {
         b->setAccessibleName(b->text());
-        b->setMinimumHeight(32);
-        buttons->addWidget(b);
+        b->setMinimumSize(140, 32);
+        choice->addWidget(b);
     }
     connect(btnSAdd, &QPushButton::clicked, this, [this] { btnSAddClick(); });
     connect(btnSDeleteAll, &QPushButton::clicked, this, [this] { btnSDeleteAllClick(); });
-    form->addLayout(buttons, 1, 2);
     return PanelSetTimerContainer;
 }
 
