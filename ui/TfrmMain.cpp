@@ -11,6 +11,7 @@
 #include "panels/PanelEngine.h"
 #include "panels/SchematicPage.h"
 #include "panels/SettingsPage.h"
+#include "schedules/SchedulePage.h"
 #include "ui/Backdrop.h"
 #include "ui/BusyIndicator.h"
 #include "ui/CoverLayer.h"
@@ -21,6 +22,7 @@
 #include "ui/TitleStrip.h"
 #include "ui/TranslationTable.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
@@ -67,9 +69,12 @@ void TfrmMain::createPages()
                              "TabManagerParameters", "TabManagerDeviceName"})
         add(installer, new StandInPage(m_ctx, name));
     auto *overview = mainTab(new PageStack(m_ctx, "tabOverview", "TabControlOverview"), 2, "tab-overview", "Преглед");
-    add(overview, new OverviewPage(m_ctx, *m_panels));
+    auto *overviewMain = add(overview, new OverviewPage(m_ctx, *m_panels));
     add(overview, new StandInPage(m_ctx, "TabOverviewArchive"));
-    add(overview, scheduleStandIn(m_ctx, *m_panels));
+    // The schedule page takes over the output tabs the panels name and show.
+    auto *schedule = add(overview, new SchedulePage(m_ctx, m_panels->view().TabControlExit));
+    connect(overviewMain->SpeedButtonOverviewSchedule, &QAbstractButton::clicked, schedule,
+            &SchedulePage::SpeedButtonOverviewScheduleClick);
     add(overview, new ClockPage(m_ctx));
     add(overview, new SchematicPage(m_ctx, *m_panels));
     mainTab(new SettingsPage(m_ctx, *m_panels), 2, "tab-settings", "Подесувања");
