@@ -49,8 +49,9 @@ std::optional<int> deletableEntryNumber(const QString &callStr)
 
 QString addScheduleCommand(int dayMask, QTime time, int output, bool switchOn, int temperature)
 {
-    return Command::AddSchedule(dayMask, QString::number(time.hour()), NumStringFillZeroes(QString::number(time.minute()), 2),
-                                output, switchOn, temperature);
+    return Command::AddSchedule(dayMask, QString::number(time.hour()),
+                                NumStringFillZeroes(QString::number(time.minute()), 2), output, switchOn,
+                                temperature);
 }
 
 Argb outputColour(int output)

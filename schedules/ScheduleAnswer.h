@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QList>
 #include "link/Argb.h"
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTime>

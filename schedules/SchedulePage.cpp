@@ -47,7 +47,8 @@ QString composed(const char *family, int d, int w = 0)
 
 } // namespace
 
-SchedulePage::SchedulePage(PageContext &context, QTabWidget *exitTabs, QWidget *parent) : Page(context, parent)
+SchedulePage::SchedulePage(PageContext &context, QTabWidget *exitTabs, QWidget *parent)
+    : Page(context, parent)
 {
     setObjectName(QStringLiteral("TabOverviewSchedule"));
     auto *outer = new QVBoxLayout(this);
@@ -75,7 +76,9 @@ void SchedulePage::connectDispatch()
 {
     DispatchHooks &hooks = m_ctx.link.hooks();
     hooks.clearSchedules = [this] { ClearSched(); };
-    hooks.addScheduleEntry = [this](const QStringList &fields, const QString &text) { AddScheduleEntry(fields, text); };
+    hooks.addScheduleEntry = [this](const QStringList &fields, const QString &text) {
+        AddScheduleEntry(fields, text);
+    };
 }
 
 QWidget *SchedulePage::buildHeader()
@@ -84,8 +87,8 @@ QWidget *SchedulePage::buildHeader()
     header->setObjectName(QStringLiteral("LayoutScheduleHeader"));
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(8, 4, 8, 0);
-    SpeedButtonScheduleBack =
-        pictureButton(QStringLiteral("SpeedButtonScheduleBack"), QStringLiteral("back"), QStringLiteral("Назад"), header);
+    SpeedButtonScheduleBack = pictureButton(QStringLiteral("SpeedButtonScheduleBack"), QStringLiteral("back"),
+                                            QStringLiteral("Назад"), header);
     connect(SpeedButtonScheduleBack, &QToolButton::clicked, this, [this] { SpeedButtonScheduleBackClick(); });
     LabelScheduleTitle = new QLabel(QStringLiteral("Тајмери"), header);
     LabelScheduleTitle->setObjectName(QStringLiteral("LabelScheduleTitle"));
@@ -94,9 +97,11 @@ QWidget *SchedulePage::buildHeader()
     f.setPixelSize(20);
     f.setBold(true);
     LabelScheduleTitle->setFont(f);
-    SpeedButtonScheduleReload = pictureButton(QStringLiteral("SpeedButtonScheduleReload"), QStringLiteral("reload"),
-                                              QStringLiteral("Освежи ги тајмерите"), header);
-    connect(SpeedButtonScheduleReload, &QToolButton::clicked, this, [this] { SpeedButtonScheduleReloadClick(); });
+    SpeedButtonScheduleReload =
+        pictureButton(QStringLiteral("SpeedButtonScheduleReload"), QStringLiteral("reload"),
+                      QStringLiteral("Освежи ги тајмерите"), header);
+    connect(SpeedButtonScheduleReload, &QToolButton::clicked, this,
+            [this] { SpeedButtonScheduleReloadClick(); });
     row->addWidget(SpeedButtonScheduleBack);
     row->addWidget(LabelScheduleTitle, 1, Qt::AlignCenter);
     row->addWidget(SpeedButtonScheduleReload);
@@ -160,8 +165,8 @@ QWidget *SchedulePage::buildForm()
     entry->addStretch(1);
 
     for (int w = 1; w <= 7; ++w) {
-        auto *circle = new DayCircle(w, QString::fromUtf8(kDayLetters[w - 1]), QString::fromUtf8(kDayNames[w - 1]),
-                                     PanelSetTimer);
+        auto *circle = new DayCircle(w, QString::fromUtf8(kDayLetters[w - 1]),
+                                     QString::fromUtf8(kDayNames[w - 1]), PanelSetTimer);
         connect(circle, &DayCircle::clicked, this, [this, circle] { CircleScheduleDaysClick(circle); });
         CircleScheduleDay[std::size_t(w)] = circle;
         m_named.insert(circle->objectName(), circle);
@@ -191,7 +196,8 @@ void SchedulePage::buildOutputTabs(QTabWidget *exitTabs)
     } else {
         TabControlExit = new MarkableTabWidget(this);
         TabControlExit->setObjectName(QStringLiteral("TabControlExit"));
-        const QColor colours[] = {QColor::fromRgba(ScheduleColours::OutputOdd), QColor::fromRgba(ScheduleColours::OutputEven)};
+        const QColor colours[] = {QColor::fromRgba(ScheduleColours::OutputOdd),
+                                  QColor::fromRgba(ScheduleColours::OutputEven)};
         for (int d = 1; d <= 4; ++d) {
             auto *page = new QWidget;
             page->setObjectName(composed("tabSched", d));
@@ -219,8 +225,9 @@ void SchedulePage::buildOutputTabs(QTabWidget *exitTabs)
             dayFill->setContentsMargins(0, 0, 0, 0);
             auto *list = new ListBox(day);
             list->setObjectName(composed("ListBoxSched", d, w));
-            list->setAccessibleName(QStringLiteral("%1, %2").arg(TabControlExit->tabText(TabControlExit->indexOf(output)),
-                                                                 QString::fromUtf8(kDayNames[w - 1])));
+            list->setAccessibleName(
+                QStringLiteral("%1, %2").arg(TabControlExit->tabText(TabControlExit->indexOf(output)),
+                                             QString::fromUtf8(kDayNames[w - 1])));
             dayFill->addWidget(list);
             days->addTab(day, QString::fromUtf8(kDayCaptions[w - 1]));
             m_named.insert(day->objectName(), day);
@@ -311,7 +318,8 @@ bool SchedulePage::eventFilter(QObject *watched, QEvent *event)
     // placed its cursor.
     if (event->type() == QEvent::MouseButtonRelease && spinBoxScheduleTemp &&
         watched == spinBoxScheduleTemp->findChild<QLineEdit *>())
-        QMetaObject::invokeMethod(this, [this] { spinBoxScheduleTempClick(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { spinBoxScheduleTempClick(); }, Qt::QueuedConnection);
     return Page::eventFilter(watched, event);
 }
 
@@ -337,7 +345,8 @@ void SchedulePage::btnSAddClick()
     }
     int output = 0;
     for (int d = 1; d <= 4; ++d)
-        if (TabControlExit->currentWidget() && TabControlExit->currentWidget()->objectName() == composed("tabSched", d))
+        if (TabControlExit->currentWidget() &&
+            TabControlExit->currentWidget()->objectName() == composed("tabSched", d))
             output = d;
     if (output == 0)
         return; // no output tab is active: nothing to add to
@@ -374,8 +383,8 @@ void SchedulePage::AddScheduleEntry(const QStringList &Fields, const QString &Te
     // A further user sees rows without a delete button; an administrator and
     // an installer with a chosen controller (level 0) see it.
     const bool allowDelete = m_ctx.state.ActiveUser.AccessLvl == 0;
-    Schedules.append(
-        new TSchedule(m_ctx, list, e.time, e.temperature, Text, e.state, PictureList::rowSymbols(), allowDelete));
+    Schedules.append(new TSchedule(m_ctx, list, e.time, e.temperature, Text, e.state,
+                                   PictureList::rowSymbols(), allowDelete));
     TabColor(dayTabs(e.output), dayTab(e.output, e.weekday), true, outputColour(e.output));
 }
 

@@ -61,7 +61,8 @@ TSchedule::TSchedule(PageContext &context, ListBox *AListBox, const QString &ATi
     inside->setSpacing(0);
 
     const bool on = AState == 1;
-    FPanelState = new RoundedPanel(FPanelBorder, QColor::fromRgba(on ? ScheduleColours::StripOn : ScheduleColours::StripOff), 0);
+    FPanelState = new RoundedPanel(
+        FPanelBorder, QColor::fromRgba(on ? ScheduleColours::StripOn : ScheduleColours::StripOff), 0);
     FPanelState->setFixedWidth(10);
     auto *strip = new QHBoxLayout;
     strip->setContentsMargins(3, 3, 3, 3);

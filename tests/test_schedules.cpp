@@ -19,8 +19,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
@@ -75,7 +75,10 @@ struct Fixture {
             harness.link->ConnectMQTT();
     }
 
-    bool waitConnected() { return QTest::qWaitFor([this] { return harness.link->IsConnected(); }, 5000); }
+    bool waitConnected()
+    {
+        return QTest::qWaitFor([this] { return harness.link->IsConnected(); }, 5000);
+    }
 
     // An answer on "/S" through the link's dispatch, as the broker hands it over.
     void answer(const QByteArray &payload)
@@ -118,7 +121,8 @@ struct Fixture {
             for (int w = 1; w <= 7; ++w) {
                 const int index = page->dayTabs(d)->indexOf(page->dayTab(d, w));
                 if (bar->isTabMarked(index))
-                    out << QStringLiteral("%1%2=%3").arg(d).arg(w).arg(bar->tabTextColor(index).name().mid(1));
+                    out << QStringLiteral("%1%2=%3").arg(d).arg(w).arg(
+                        bar->tabTextColor(index).name().mid(1));
                 else if (bar->tabTextColor(index).isValid() && bar->tabTextColor(index) != QColor(Qt::black))
                     out << QStringLiteral("%1%2 unmarked but coloured").arg(d).arg(w);
             }
@@ -174,7 +178,8 @@ public:
         const QByteArray line = kSerial.toLatin1() + " 2;7;30;\n";
         for (int attempt = 0; attempt < 25; ++attempt) {
             link.Publish(QStringLiteral("2;7;30;"));
-            if (QTest::qWaitFor([&] { return (m_output += m_process.readAllStandardOutput()).contains(line); }, 200))
+            if (QTest::qWaitFor(
+                    [&] { return (m_output += m_process.readAllStandardOutput()).contains(line); }, 200))
                 return true;
         }
         return false;
@@ -250,7 +255,8 @@ void TestSchedules::fixedControlsByComposedNames()
     for (int d = 1; d <= 4; ++d) {
         auto *output = p.findChild<QWidget *>(QStringLiteral("tabSched%1").arg(d));
         QVERIFY(output);
-        QCOMPARE(p.TabControlExit->tabText(p.TabControlExit->indexOf(output)), QStringLiteral("УРЕД %1").arg(d));
+        QCOMPARE(p.TabControlExit->tabText(p.TabControlExit->indexOf(output)),
+                 QStringLiteral("УРЕД %1").arg(d));
         auto *days = output->findChild<QTabWidget *>(QStringLiteral("TabControlDev%1").arg(d));
         QVERIFY(days);
         QCOMPARE(days->count(), 7);
@@ -271,9 +277,10 @@ void TestSchedules::fixedControlsByComposedNames()
         QVERIFY(circle);
         QCOMPARE(circle->text(), letters[w - 1]);
     }
-    for (const char *name : {"PanelSetTimerContainer", "PanelSetTimer", "CheckBoxSchedule", "ImageScheduleOff",
-                             "ImageScheduleOn", "TimeEditSchedule", "rectSTemp", "spinBoxScheduleTemp", "btnSAdd",
-                             "btnSDeleteAll", "SpeedButtonScheduleReload", "SpeedButtonScheduleBack"})
+    for (const char *name :
+         {"PanelSetTimerContainer", "PanelSetTimer", "CheckBoxSchedule", "ImageScheduleOff",
+          "ImageScheduleOn", "TimeEditSchedule", "rectSTemp", "spinBoxScheduleTemp", "btnSAdd",
+          "btnSDeleteAll", "SpeedButtonScheduleReload", "SpeedButtonScheduleBack"})
         QVERIFY2(p.findChild<QWidget *>(QLatin1String(name)), name);
     QVERIFY(p.PanelSetTimerContainer->isAncestorOf(p.btnSDeleteAll));
     QCOMPARE(p.btnSAdd->text(), QStringLiteral("ВНЕСИ"));
@@ -345,8 +352,9 @@ void TestSchedules::addSendsEntryThroughClicks_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("payload");
 
-    QTest::newRow("Monday and Wednesday, output 2") << QList<int>{1, 3} << QTime(14, 30) << 22 << true << 2 << "C"
-                                                    << "9;8;80;14;30;00;2;1;0;22;";
+    QTest::newRow("Monday and Wednesday, output 2")
+        << QList<int>{1, 3} << QTime(14, 30) << 22 << true << 2 << "C"
+        << "9;8;80;14;30;00;2;1;0;22;";
     QTest::newRow("every day") << QList<int>{1, 2, 3, 4, 5, 6, 7} << QTime(6, 0) << 40 << true << 1 << "C"
                                << "9;8;127;6;00;00;1;1;0;40;";
     QTest::newRow("Sunday alone") << QList<int>{7} << QTime(23, 59) << 95 << true << 4 << "C"
@@ -354,7 +362,8 @@ void TestSchedules::addSendsEntryThroughClicks_data()
     QTest::newRow("Monday alone") << QList<int>{1} << QTime(0, 5) << 10 << true << 3 << "C"
                                   << "9;8;64;0;05;00;3;1;0;10;";
     QTest::newRow("off entry still sends the temperature")
-        << QList<int>{1, 3} << QTime(14, 30) << 22 << false << 2 << "C" << "9;8;80;14;30;00;2;0;0;22;";
+        << QList<int>{1, 3} << QTime(14, 30) << 22 << false << 2 << "C"
+        << "9;8;80;14;30;00;2;0;0;22;";
     // Locales whose long time format is "14.30.00" or puts the half of the
     // day first: hour and minute still come from the editor's value.
     QTest::newRow("dotted time format") << QList<int>{2} << QTime(14, 30) << 30 << true << 1 << "fi_FI"
@@ -388,7 +397,8 @@ void TestSchedules::addSendsEntryThroughClicks()
     for (int w : days)
         f.clickDay(w);
     if (switchOn)
-        QTest::mouseClick(p.CheckBoxSchedule, Qt::LeftButton, {}, QPoint(8, p.CheckBoxSchedule->height() / 2));
+        QTest::mouseClick(p.CheckBoxSchedule, Qt::LeftButton, {},
+                          QPoint(8, p.CheckBoxSchedule->height() / 2));
     p.TimeEditSchedule->setTime(time);
     p.spinBoxScheduleTemp->setValue(temperature);
     p.TabControlExit->setCurrentWidget(p.findChild<QWidget *>(QStringLiteral("tabSched%1").arg(output)));
@@ -425,48 +435,66 @@ void TestSchedules::answersFillListsAndTabs_data()
 
     const QByteArray first = "11;9;1;3;2;7;5;0;1;1;0;45;";
     const QByteArray second = "11;9;2;3;2;6;0;0;1;0;0;20;";
-    QTest::newRow("first entry") << QList<QByteArray>{first} << "12[07:05/45°C/on]" << "12=69db01";
+    QTest::newRow("first entry") << QList<QByteArray>{first} << "12[07:05/45°C/on]"
+                                 << "12=69db01";
     QTest::newRow("off entry appended after it")
-        << QList<QByteArray>{first, second} << "12[07:05/45°C/on,06:00/off]" << "12=69db01";
-    QTest::newRow("empty list answer") << QList<QByteArray>{first, second, "3;9;1;0;"} << "" << "";
+        << QList<QByteArray>{first, second} << "12[07:05/45°C/on,06:00/off]"
+        << "12=69db01";
+    QTest::newRow("empty list answer") << QList<QByteArray>{first, second, "3;9;1;0;"} << ""
+                                       << "";
     QTest::newRow("entry 1 starts the list anew")
-        << QList<QByteArray>{first, second, "11;9;1;3;7;22;15;0;2;1;0;30;"} << "27[22:15/30°C/on]" << "27=1e90ff";
+        << QList<QByteArray>{first, second, "11;9;1;3;7;22;15;0;2;1;0;30;"} << "27[22:15/30°C/on]"
+        << "27=1e90ff";
     QTest::newRow("arrival order, not time order")
         << QList<QByteArray>{"11;9;1;3;5;18;0;0;3;1;0;50;", "11;9;2;3;5;6;30;0;3;1;0;40;"}
-        << "35[18:00/50°C/on,06:30/40°C/on]" << "35=69db01";
+        << "35[18:00/50°C/on,06:30/40°C/on]"
+        << "35=69db01";
     QTest::newRow("every output's colour")
         << QList<QByteArray>{"11;9;1;4;1;1;0;0;1;1;0;20;", "11;9;2;4;1;1;0;0;2;1;0;20;",
                              "11;9;3;4;1;1;0;0;3;1;0;20;", "11;9;4;4;1;1;0;0;4;1;0;20;"}
         << "11[01:00/20°C/on] 21[01:00/20°C/on] 31[01:00/20°C/on] 41[01:00/20°C/on]"
         << "11=69db01 21=1e90ff 31=69db01 41=1e90ff";
-    QTest::newRow("state other than 1 is off") << QList<QByteArray>{"11;9;1;1;4;8;9;0;1;2;0;33;"} << "14[08:09/off]"
-                                               << "14=69db01";
+    QTest::newRow("state other than 1 is off")
+        << QList<QByteArray>{"11;9;1;1;4;8;9;0;1;2;0;33;"} << "14[08:09/off]"
+        << "14=69db01";
     QTest::newRow("quoted fields are read unquoted")
-        << QList<QByteArray>{"11;9;\"1\";3;2;7;5;0;\"1\";1;0;45;"} << "12[07:05/45°C/on]" << "12=69db01";
-    QTest::newRow("blanks around fields") << QList<QByteArray>{"11; 9; 1; 3; 2; 7; 5; 0; 1; 1; 0; 45;"}
-                                          << "12[07:05/45°C/on]" << "12=69db01";
+        << QList<QByteArray>{"11;9;\"1\";3;2;7;5;0;\"1\";1;0;45;"} << "12[07:05/45°C/on]"
+        << "12=69db01";
+    QTest::newRow("blanks around fields")
+        << QList<QByteArray>{"11; 9; 1; 3; 2; 7; 5; 0; 1; 1; 0; 45;"} << "12[07:05/45°C/on]"
+        << "12=69db01";
 
     // Answers that must neither crash nor file an entry under another list.
-    QTest::newRow("output 11, empty weekday") << QList<QByteArray>{"11;9;2;3;;7;5;0;11;1;0;45;"} << "" << "";
+    QTest::newRow("output 11, empty weekday") << QList<QByteArray>{"11;9;2;3;;7;5;0;11;1;0;45;"} << ""
+                                              << "";
     for (const char *output : {"0", "5", "-1", "1.0", "x", "99999999999999999999", "\"1;2\""})
         QTest::addRow("output %s", output)
-            << QList<QByteArray>{"11;9;2;3;2;7;5;0;" + QByteArray(output) + ";1;0;45;"} << "" << "";
+            << QList<QByteArray>{"11;9;2;3;2;7;5;0;" + QByteArray(output) + ";1;0;45;"} << ""
+            << "";
     for (const char *weekday : {"0", "8", "", "+", "1 2", "4294967297"})
         QTest::addRow("weekday '%s'", weekday)
-            << QList<QByteArray>{"11;9;2;3;" + QByteArray(weekday) + ";7;5;0;1;1;0;45;"} << "" << "";
-    QTest::newRow("state not a number") << QList<QByteArray>{"11;9;2;3;2;7;5;0;1;on;0;45;"} << "" << "";
-    QTest::newRow("field 3 not a number") << QList<QByteArray>{first, "11;9;1;x;2;7;5;0;1;1;0;45;"}
-                                          << "12[07:05/45°C/on]" << "12=69db01";
-    QTest::newRow("header alone") << QList<QByteArray>{first, "11;9;"} << "12[07:05/45°C/on]" << "12=69db01";
+            << QList<QByteArray>{"11;9;2;3;" + QByteArray(weekday) + ";7;5;0;1;1;0;45;"} << ""
+            << "";
+    QTest::newRow("state not a number") << QList<QByteArray>{"11;9;2;3;2;7;5;0;1;on;0;45;"} << ""
+                                        << "";
+    QTest::newRow("field 3 not a number")
+        << QList<QByteArray>{first, "11;9;1;x;2;7;5;0;1;1;0;45;"} << "12[07:05/45°C/on]"
+        << "12=69db01";
+    QTest::newRow("header alone") << QList<QByteArray>{first, "11;9;"} << "12[07:05/45°C/on]"
+                                  << "12=69db01";
     QTest::newRow("too short for a row, entry 1 still empties")
-        << QList<QByteArray>{first, "11;9;1;3;2;7;5;0;1;1;"} << "" << "";
-    QTest::newRow("huge entry number") << QList<QByteArray>{"11;9;99999999999999999999;3;2;7;5;0;1;1;0;45;"}
-                                       << "" << "";
-    QTest::newRow("other header ignored") << QList<QByteArray>{first, "12;9;1;3;2;7;5;0;1;1;0;45;", "3;9;1;"}
-                                          << "12[07:05/45°C/on]" << "12=69db01";
+        << QList<QByteArray>{first, "11;9;1;3;2;7;5;0;1;1;"} << ""
+        << "";
+    QTest::newRow("huge entry number")
+        << QList<QByteArray>{"11;9;99999999999999999999;3;2;7;5;0;1;1;0;45;"} << ""
+        << "";
+    QTest::newRow("other header ignored")
+        << QList<QByteArray>{first, "12;9;1;3;2;7;5;0;1;1;0;45;", "3;9;1;"} << "12[07:05/45°C/on]"
+        << "12=69db01";
     QTest::newRow("huge temperature shown as it came")
         << QList<QByteArray>{"11;9;1;3;2;7;5;0;1;1;0;123456789012345678901234567890;"}
-        << "12[07:05/123456789012345678901234567890°C/on]" << "12=69db01";
+        << "12[07:05/123456789012345678901234567890°C/on]"
+        << "12=69db01";
 }
 
 void TestSchedules::answersFillListsAndTabs()
@@ -504,8 +532,8 @@ void TestSchedules::openingRequestsTheList_data()
     QTest::addColumn<bool>("connected");
     QTest::addColumn<QStringList>("calls");
     QTest::newRow("connected") << true << QStringList{"slide TabOverviewSchedule"};
-    QTest::newRow("no connection")
-        << false << QStringList{"error Не може да се воспостави врска со избраниот уред!"};
+    QTest::newRow("no connection") << false
+                                   << QStringList{"error Не може да се воспостави врска со избраниот уред!"};
 }
 
 void TestSchedules::openingRequestsTheList()
@@ -537,12 +565,12 @@ void TestSchedules::confirmedActions_data()
 
     const QString deleteAll = QStringLiteral("confirm Дали сакате да ги избришите сите аларми?");
     const QString reload = QStringLiteral("confirm Дали сакате да ја освежите страната?");
-    QTest::newRow("delete all") << "btnSDeleteAll" << true << QStringList{deleteAll, "feedback 6000 1;9; long"}
-                                << "1;11;";
+    QTest::newRow("delete all") << "btnSDeleteAll" << true
+                                << QStringList{deleteAll, "feedback 6000 1;9; long"} << "1;11;";
     QTest::newRow("delete all refused") << "btnSDeleteAll" << false << QStringList{deleteAll} << "";
     // Reloading sends nothing at once: the request follows the feedback period.
-    QTest::newRow("reload") << "SpeedButtonScheduleReload" << true << QStringList{reload, "feedback 6000 1;9; long"}
-                            << "";
+    QTest::newRow("reload") << "SpeedButtonScheduleReload" << true
+                            << QStringList{reload, "feedback 6000 1;9; long"} << "";
     QTest::newRow("reload refused") << "SpeedButtonScheduleReload" << false << QStringList{reload} << "";
 }
 
@@ -600,7 +628,8 @@ void TestSchedules::deleteOneSendsOnlyAPositiveEntryNumber()
     QStringList calls;
     if (!published.isEmpty()) {
         expected << kSerial + QStringLiteral("/Out ") + published;
-        calls << "confirm Дали сакате да го избришете алармот?" << "feedback 6000 1;9; long";
+        calls << "confirm Дали сакате да го избришете алармот?"
+              << "feedback 6000 1;9; long";
     }
     expected << kSerial + QStringLiteral("/Out 2;7;30;");
     QCOMPARE(recorder.messages(), expected);
@@ -621,9 +650,7 @@ void TestSchedules::pageEmptiedWhileAskingSendsNothing()
     QVERIFY(row);
     // While the question is open the controller's list arrives anew: the row
     // is freed, and entry 2 may now be another entry.
-    f.harness.window.whileAsking = [&] {
-        f.answer("11;9;1;3;5;9;0;0;1;1;0;45;");
-    };
+    f.harness.window.whileAsking = [&] { f.answer("11;9;1;3;5;9;0;0;1;1;0;45;"); };
     QTest::mouseClick(row->FBtnDelete, Qt::LeftButton);
     QVERIFY(row.isNull());
     QCOMPARE(f.lists(), QStringLiteral("15[09:00/45°C/on]"));
@@ -749,7 +776,8 @@ void TestSchedules::accessibleNames()
             continue; // the editor inside a spin box speaks for it
         if (qobject_cast<QAbstractScrollArea *>(w))
             continue; // the lists are named by their day tabs
-        QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->metaObject()->className() + (" " + w->objectName())));
+        QVERIFY2(!w->accessibleName().isEmpty(),
+                 qPrintable(w->metaObject()->className() + (" " + w->objectName())));
     }
     QVERIFY(!p.Schedules[0]->FBtnDelete->accessibleName().isEmpty());
     QCOMPARE(p.SpeedButtonScheduleBack->accessibleName(), QStringLiteral("Назад"));
@@ -788,7 +816,8 @@ void TestSchedules::addDeleteAndDeleteAllAgainstTheSimulator()
     page.TabControlExit->setCurrentIndex(1);
     QTest::mouseClick(page.CircleScheduleDay[1], Qt::LeftButton);
     QTest::mouseClick(page.CircleScheduleDay[3], Qt::LeftButton);
-    QTest::mouseClick(page.CheckBoxSchedule, Qt::LeftButton, {}, QPoint(8, page.CheckBoxSchedule->height() / 2));
+    QTest::mouseClick(page.CheckBoxSchedule, Qt::LeftButton, {},
+                      QPoint(8, page.CheckBoxSchedule->height() / 2));
     page.TimeEditSchedule->setTime(QTime(6, 15));
     page.spinBoxScheduleTemp->setValue(55);
     QElapsedTimer elapsed;
