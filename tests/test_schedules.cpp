@@ -41,6 +41,17 @@ DeploymentConfig configFor(const BrokerProcess &broker)
     return config;
 }
 
+// What a recorder on "/Out" heard, without the register reads that the link
+// sends on its own when it connects (they may reach the recorder late).
+QStringList withoutConnectReads(TopicRecorder &recorder)
+{
+    QStringList out;
+    for (const QString &m : recorder.messages())
+        if (!m.contains(QStringLiteral("/Out 3;4;")) && !m.contains(QStringLiteral("/Out 3;14;")))
+            out << m;
+    return out;
+}
+
 // A fake window whose feedback periods are real: the layer covers a host
 // widget and the follow-up goes out through the link when the time is up.
 class FeedbackWindow : public FakeWindow {
@@ -424,7 +435,7 @@ void TestSchedules::addWithoutDaySendsNothing()
     // A later command arrives alone: the add sent nothing before it.
     f.harness.link->Publish(QStringLiteral("1;9;"));
     QVERIFY(recorder.waitFor(kSerial + QStringLiteral("/Out 1;9;")));
-    QCOMPARE(recorder.messages(), QStringList{kSerial + QStringLiteral("/Out 1;9;")});
+    QCOMPARE(withoutConnectReads(recorder), QStringList{kSerial + QStringLiteral("/Out 1;9;")});
 }
 
 void TestSchedules::answersFillListsAndTabs_data()
@@ -593,7 +604,7 @@ void TestSchedules::confirmedActions()
     if (!published.isEmpty())
         expected << kSerial + QStringLiteral("/Out ") + published;
     expected << kSerial + QStringLiteral("/Out 2;7;30;");
-    QCOMPARE(recorder.messages(), expected);
+    QCOMPARE(withoutConnectReads(recorder), expected);
 }
 
 void TestSchedules::deleteOneSendsOnlyAPositiveEntryNumber_data()
@@ -632,7 +643,7 @@ void TestSchedules::deleteOneSendsOnlyAPositiveEntryNumber()
               << "feedback 6000 1;9; long";
     }
     expected << kSerial + QStringLiteral("/Out 2;7;30;");
-    QCOMPARE(recorder.messages(), expected);
+    QCOMPARE(withoutConnectReads(recorder), expected);
     QCOMPARE(f.harness.window.calls, calls);
     // The row stays until the reloaded list replaces the page.
     QCOMPARE(f.page->Schedules.size(), 1);
@@ -656,7 +667,7 @@ void TestSchedules::pageEmptiedWhileAskingSendsNothing()
     QCOMPARE(f.lists(), QStringLiteral("15[09:00/45°C/on]"));
     f.harness.link->Publish(QStringLiteral("2;7;30;"));
     QVERIFY(recorder.waitFor(kSerial + QStringLiteral("/Out 2;7;30;")));
-    QCOMPARE(recorder.messages(), QStringList{kSerial + QStringLiteral("/Out 2;7;30;")});
+    QCOMPARE(withoutConnectReads(recorder), QStringList{kSerial + QStringLiteral("/Out 2;7;30;")});
     QCOMPARE(f.harness.window.callsStartingWith("feedback"), QStringList{});
 }
 
