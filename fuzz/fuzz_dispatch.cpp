@@ -5,6 +5,7 @@
 // message the caches, flags and hand-outs must be what the rules allow.
 #include "app/SharedState.h"
 #include "link/AnswerDispatcher.h"
+#include "schedules/ScheduleAnswer.h"
 #include "link/AnswerFields.h"
 #include "link/ClockText.h"
 
@@ -107,9 +108,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         applyClockAnswer(f, labels);
     };
     h.clearSchedules = [&] { ++cleared; };
-    h.addScheduleEntry = [&](const QStringList &f, const QString &) {
+    h.addScheduleEntry = [&](const QStringList &f, const QString &text) {
         ++entries;
         CHECK(f.size() >= 4 && f[0] == QLatin1String("11") && f[1] == QLatin1String("9"));
+        // An entry that is shown names a real list, and the row's answer
+        // yields a usable entry number or none.
+        const ScheduleAnswer answer = readScheduleAnswer(f);
+        if (answer.entry) {
+            CHECK(answer.entry->output >= 1 && answer.entry->output <= 4);
+            CHECK(answer.entry->weekday >= 1 && answer.entry->weekday <= 7);
+        }
+        const std::optional<int> entry = deletableEntryNumber(text);
+        CHECK(!entry || *entry >= 1);
     };
     h.installerRowCount = [&] { return rows; };
     h.installerRowNum = [&](int k) {

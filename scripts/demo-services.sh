@@ -85,6 +85,9 @@ demo_start_mail_server() {
 # demo_start_simulator PORT: the simulated demo controllers on that broker.
 demo_start_simulator() {
   local args=(--host 127.0.0.1 --port "$1" --user $broker_user --password $broker_password)
+  # A few weekly schedule entries on every demo controller (mask Monday 64 .. Sunday 1, hour, minute,
+  # output, state, temperature), on outputs the demo layouts show.
+  args+=(--schedule 80,6,30,3,1,55 --schedule 80,22,0,3,0,40 --schedule 3,8,15,4,1,45 --schedule 64,17,45,3,1,60)
   for i in "${!serials[@]}"; do args+=(--serial "${serials[$i]}" --schematic "${schematics[$i]}"); done
   "$bin/tools/controller-sim/controller-sim" "${args[@]}" > "$run_dir/controller-sim.log" 2>&1 &
   pids+=($!)

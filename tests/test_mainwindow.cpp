@@ -22,6 +22,7 @@
 #include "panels/SettingsPage.h"
 #include "schedules/ArchiveChart.h"
 #include "schedules/ArchivePage.h"
+#include "schedules/SchedulePage.h"
 #include "support/BrokerProcess.h"
 #include "support/DialogWatcher.h"
 #include "support/QuietOdbc.h"
@@ -169,6 +170,7 @@ private slots:
     void archiveFromTheOverview();
     void ownerAccountFromRegistrationToNewLogin();
     void modeChoice();
+    void schedulesAcrossPages();
     void repeatedStartAndCloseWhilePolling();
 };
 
@@ -808,6 +810,51 @@ void TestMainWindow::modeChoice()
     QCOMPARE(out.messages().filter(QStringLiteral("TV0001/Out 3;6;1;")),
              (QStringList{"TV0001/Out 3;6;1;2;", "TV0001/Out 3;6;1;1;"}));
     QVERIFY(watcher.texts().isEmpty());
+}
+
+void TestMainWindow::schedulesAcrossPages()
+{
+    Fixture f;
+    QVERIFY(f.broker.start());
+    SimulatorProcess sim(f.broker, {QStringLiteral("TV0001")}, {1});
+    QVERIFY(sim.start());
+    f.writeSettings(QStringLiteral("[User]\nName=demo\nPass=demo1234\n"));
+    auto w = f.start();
+    QTRY_VERIFY(w->databaseTaskDone());
+    DialogWatcher watcher;
+    TopicRecorder out(f.broker, QStringLiteral("TV0001/Out"));
+    QTest::mouseClick(w->page<LoginPage>()->btnLogin, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(w->state().HoldingRegs[1] == 1, 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(!covered(*w), 5000);
+    w->link().Publish(QStringLiteral("9;8;80;6;30;00;3;1;0;55;")); // entries the controller already keeps
+
+    // The panels built for schematic 1 enable the overview's schedule button
+    // and show the schedule page's outputs 3 and 4.
+    SchedulePage *schedule = w->page<SchedulePage>();
+    QAbstractButton *open = w->page<OverviewPage>()->SpeedButtonOverviewSchedule;
+    QTRY_VERIFY(open->isEnabled());
+    QStringList outputs;
+    for (int d = 1; d <= 4; ++d)
+        if (schedule->TabControlExit->isTabVisible(d - 1))
+            outputs << schedule->TabControlExit->widget(d - 1)->objectName();
+    QCOMPARE(outputs, (QStringList{"tabSched3", "tabSched4"}));
+
+    QTest::mouseClick(open, Qt::LeftButton);
+    QCOMPARE(current(*w, "tabOverview"), QStringLiteral("TabOverviewSchedule"));
+    QVERIFY(out.waitFor(QStringLiteral("TV0001/Out 1;9;")));
+    QTRY_COMPARE(schedule->Schedules.size(), 2);
+    QCOMPARE(schedule->scheduleList(3, 1)->count(), 1);
+    QCOMPARE(schedule->scheduleList(3, 3)->count(), 1);
+
+    // Escape leads back to the overview; the logout empties the page.
+    QTest::keyClick(schedule->btnSAdd, Qt::Key_Escape);
+    QCOMPARE(current(*w, "tabOverview"), QStringLiteral("TabOverviewMain"));
+    clickTab(*w, QStringLiteral("TabUser"));
+    QTest::mouseClick(w->page<ProfilePage>()->SpeedButtonUserLogout, Qt::LeftButton);
+    QCOMPARE(w->state().LoginMode, 0);
+    QVERIFY(schedule->Schedules.isEmpty());
+    QCOMPARE(schedule->scheduleList(3, 1)->count(), 0);
+    QVERIFY(!qobject_cast<MarkableTabBar *>(schedule->dayTabs(3)->tabBar())->isTabMarked(0));
 }
 
 void TestMainWindow::repeatedStartAndCloseWhilePolling()

@@ -235,6 +235,7 @@ private slots:
     void malformedCommandsChangeNothing();
     void clockCommandSetsTheClock();
     void schedulesAddListDelete();
+    void startingSchedulesAndAFullList();
     void everyLayoutShowsPlausibleValues_data();
     void everyLayoutShowsPlausibleValues();
     void heaterFollowsSetpointSwitchAndTimer();
@@ -423,6 +424,35 @@ void TestSimulator::schedulesAddListDelete()
 
     m_probe.publish("SCH/Out", "1;11;");
     QCOMPARE(listSchedules(m_probe, "SCH", 1), QList<QByteArray>{"3;9;1;0;"});
+}
+
+void TestSimulator::startingSchedulesAndAFullList()
+{
+    // Entries given at start are listed like added ones.
+    Simulator sim;
+    QVERIFY(sim.start(m_broker, {"--serial", "FULL", "--seed", "5", "--schedule", "80,6,30,2,1,55", "--schedule",
+                                 "1,22,0,3,0,40"}));
+    QVERIFY(sim.waitServing(m_probe, "FULL"));
+    QCOMPARE(listSchedules(m_probe, "FULL", 3),
+             (QList<QByteArray>{"11;9;1;3;1;6;30;0;2;1;0;55;", "11;9;2;3;3;6;30;0;2;1;0;55;",
+                                "11;9;3;3;7;22;0;0;3;0;0;40;"}));
+
+    // Four entries per output and weekday fit: 112 answers, numbered 1 to 112.
+    m_probe.publish("FULL/Out", "1;11;");
+    for (int output = 1; output <= 4; ++output)
+        for (int hour = 6; hour < 10; ++hour)
+            m_probe.publish("FULL/Out", QStringLiteral("9;8;127;%1;00;00;%2;1;0;50;").arg(hour).arg(output).toLatin1());
+    m_probe.publish("FULL/Out", "9;8;64;23;00;00;1;1;0;50;"); // one too many: refused
+    const QList<QByteArray> full = listSchedules(m_probe, "FULL", 112);
+    QCOMPARE(full.size(), 112);
+    QVERIFY(full.first().startsWith("11;9;1;112;1;6;0;0;1;1;0;50;"));
+    QVERIFY(full.last().startsWith("11;9;112;112;7;9;0;0;4;1;0;50;"));
+
+    // A malformed starting entry is refused at start.
+    Simulator bad;
+    QVERIFY(bad.start(m_broker, {"--serial", "BADSCH", "--schedule", "80,25,0,2,1,55"}));
+    QVERIFY(bad.process.waitForFinished(5000));
+    QVERIFY(bad.process.exitCode() != 0);
 }
 
 void TestSimulator::everyLayoutShowsPlausibleValues_data()

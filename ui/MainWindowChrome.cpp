@@ -15,6 +15,7 @@
 #include "panels/SchematicPage.h"
 #include "panels/SettingsPage.h"
 #include "schedules/ArchivePage.h"
+#include "schedules/SchedulePage.h"
 #include "ui/TabSets.h"
 #include "ui/TfrmMain.h"
 #include "ui/TitleStrip.h"
@@ -147,6 +148,11 @@ void TfrmMain::SpeedButtonOverviewSynchronizeClick() { page<OverviewPage>()->Spe
 void TfrmMain::timerClockTimer() { page<ClockPage>()->timerClockTimer(); }
 void TfrmMain::btnSySynchronizeClick() { page<ClockPage>()->btnSySynchronizeClick(); }
 void TfrmMain::SpeedButtonOverviewBackClick() { page<ClockPage>()->SpeedButtonOverviewBackClick(); }
+void TfrmMain::SpeedButtonOverviewScheduleClick() { page<SchedulePage>()->SpeedButtonOverviewScheduleClick(); }
+void TfrmMain::SpeedButtonScheduleReloadClick() { page<SchedulePage>()->SpeedButtonScheduleReloadClick(); }
+void TfrmMain::btnSAddClick() { page<SchedulePage>()->btnSAddClick(); }
+void TfrmMain::btnSDeleteAllClick() { page<SchedulePage>()->btnSDeleteAllClick(); }
+void TfrmMain::ClearSched() { page<SchedulePage>()->ClearSched(); }
 void TfrmMain::sBtnOSchemeClick() { page<OverviewPage>()->sBtnOSchemeClick(); }
 void TfrmMain::sBtnSchemeResizeClick() { page<SchematicPage>()->sBtnSchemeResizeClick(); }
 void TfrmMain::SpeedButtonOverviewArchiveClick() { page<ArchivePage>()->SpeedButtonOverviewArchiveClick(); }

@@ -19,16 +19,17 @@
 #include "panels/SchematicPage.h"
 #include "panels/SettingsPage.h"
 #include "schedules/ArchivePage.h"
+#include "schedules/SchedulePage.h"
 #include "ui/Backdrop.h"
 #include "ui/BusyIndicator.h"
 #include "ui/CoverLayer.h"
 #include "ui/PictureList.h"
 #include "ui/StandInPage.h"
-#include "ui/StandInPages.h"
 #include "ui/StatusStrip.h"
 #include "ui/TitleStrip.h"
 #include "ui/TranslationTable.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QPointer>
@@ -85,7 +86,10 @@ void TfrmMain::createPages()
     auto *overview = mainTab(new PageStack(m_ctx, "tabOverview", "TabControlOverview"), 2, "tab-overview", "Преглед");
     auto *overviewMain = add(overview, new OverviewPage(m_ctx, *m_panels));
     auto *archive = add(overview, new ArchivePage(m_ctx));
-    add(overview, scheduleStandIn(m_ctx, *m_panels));
+    // The schedule page takes over the output tabs the panels name and show.
+    auto *schedule = add(overview, new SchedulePage(m_ctx, m_panels->view().TabControlExit));
+    connect(overviewMain->SpeedButtonOverviewSchedule, &QAbstractButton::clicked, schedule,
+            &SchedulePage::SpeedButtonOverviewScheduleClick);
     add(overview, new ClockPage(m_ctx));
     add(overview, new SchematicPage(m_ctx, *m_panels));
     mainTab(new SettingsPage(m_ctx, *m_panels), 2, "tab-settings", "Подесувања");

@@ -107,6 +107,11 @@ public:
     void timerClockTimer();
     void btnSySynchronizeClick();
     void SpeedButtonOverviewBackClick();
+    void SpeedButtonOverviewScheduleClick();
+    void SpeedButtonScheduleReloadClick();
+    void btnSAddClick();
+    void btnSDeleteAllClick();
+    void ClearSched();
     void sBtnOSchemeClick();
     void sBtnSchemeResizeClick();
     void SpeedButtonOverviewArchiveClick();

@@ -24,6 +24,11 @@ public:
 
     // Carries out a command and returns the answers it calls for (none for writes).
     QList<WireAnswer> handle(const WireCommand &command);
+    // Adds schedule entries as the add command does; the number of entries added.
+    int addSchedule(int weekdayMask, int hour, int minute, int output, int state, int temperature)
+    {
+        return m_schedules.add(weekdayMask, hour, minute, output, state, temperature);
+    }
     // Advances the heat model by the given time.
     void step(double seconds);
 

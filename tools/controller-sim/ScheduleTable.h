@@ -9,7 +9,8 @@
 // (Monday 64 .. Sunday 1); the list keeps one entry per weekday, numbered from 1 in list order.
 class ScheduleTable {
 public:
-    static constexpr int MaxEntries = 64;
+    // Four entries per output and weekday: 4 outputs x 7 days x 4.
+    static constexpr int MaxEntries = 112;
 
     // Returns the number of entries added: 0 for an invalid request or a full list (nothing is added then).
     int add(int weekdayMask, int hour, int minute, int output, int state, int temperature);

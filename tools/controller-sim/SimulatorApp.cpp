@@ -26,8 +26,10 @@ SimulatorApp::SimulatorApp(SimulatorOptions options, QObject *parent)
       m_faults(m_options.dropPercent, m_options.malformed, m_seed ^ 0x5eedf00du)
 {
     for (int i = 0; i < m_options.serials.size(); ++i) {
-        m_controllers[m_options.serials[i].toUtf8()] =
-            std::make_unique<ControllerModel>(m_options.schematicFor(i), m_seed + quint32(i) * 1000u);
+        auto controller = std::make_unique<ControllerModel>(m_options.schematicFor(i), m_seed + quint32(i) * 1000u);
+        for (const SimulatorOptions::Schedule &s : std::as_const(m_options.schedules))
+            controller->addSchedule(s.weekdayMask, s.hour, s.minute, s.output, s.state, s.temperature);
+        m_controllers[m_options.serials[i].toUtf8()] = std::move(controller);
     }
     connect(&m_client, &BrokerConnection::messageReceived, this, &SimulatorApp::onMessage);
     connect(&m_client, &BrokerConnection::connected, this, [this] {

@@ -61,7 +61,12 @@ std::optional<SimulatorOptions> SimulatorOptions::parse(const QStringList &argum
     const QCommandLineOption seed(QStringLiteral("seed"),
                                   QStringLiteral("Seed of the random choices (heat model, faults)."),
                                   QStringLiteral("N"));
-    parser.addOptions({host, port, user, password, serial, schematic, drop, malformed, delay, seed});
+    const QCommandLineOption schedule(
+        QStringLiteral("schedule"),
+        QStringLiteral("A schedule entry every controller starts with: weekday mask (Monday 64 .. Sunday 1), hour, "
+                       "minute, output 1-4, state (1 on), temperature, comma-separated; repeat for more."),
+        QStringLiteral("MASK,H,M,OUT,STATE,TEMP"));
+    parser.addOptions({host, port, user, password, serial, schematic, drop, malformed, delay, seed, schedule});
 
     auto failWith = [error](const QString &text) {
         *error = text;
@@ -125,6 +130,21 @@ std::optional<SimulatorOptions> SimulatorOptions::parse(const QStringList &argum
         if (!ok)
             return failWith(QStringLiteral("--seed must be a whole number from 0 to 4294967295"));
         options.seed = value;
+    }
+
+    for (const QString &text : parser.values(schedule)) {
+        const QStringList parts = text.split(QLatin1Char(','));
+        const int limits[6][2] = {{1, 127}, {0, 23}, {0, 59}, {1, 4}, {0, 1}, {-99, 999}};
+        QList<int> values;
+        for (int i = 0; i < parts.size() && i < 6; ++i) {
+            const auto value = intInRange(parts[i], limits[i][0], limits[i][1]);
+            if (!value)
+                break;
+            values.append(*value);
+        }
+        if (parts.size() != 6 || values.size() != 6)
+            return failWith(QStringLiteral("--schedule needs MASK,H,M,OUT,STATE,TEMP within their ranges: '%1'").arg(text));
+        options.schedules.append({values[0], values[1], values[2], values[3], values[4], values[5]});
     }
     return options;
 }

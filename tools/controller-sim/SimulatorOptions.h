@@ -17,6 +17,11 @@ struct SimulatorOptions {
     bool malformed = false;
     int delayMs = 0;
     std::optional<quint32> seed;
+    // Entries every controller starts with, as the add command carries them.
+    struct Schedule {
+        int weekdayMask, hour, minute, output, state, temperature;
+    };
+    QList<Schedule> schedules;
 
     int schematicFor(int serialIndex) const;
 
