@@ -176,7 +176,8 @@ CREATE TABLE vivedidode (
     CONSTRAINT PK_vivedidode PRIMARY KEY (id),
     CONSTRAINT CK_vivedidode_vreme CHECK (vreme ~ '^[0-2][0-9]:[0-5][0-9](:[0-5][0-9])?$')
 );
-CREATE INDEX IX_vivedidode_day ON vivedidode (ime, datum, vreme);
+CREATE INDEX IX_vivedidode_day ON vivedidode (ime, datum, vreme)
+    INCLUDE (T_Solar, T_Bojler, T_Kotel, T_Spirala);
 
 -- Published releases; exactly one row is expected to have VersionIsLatest = 1.
 CREATE TABLE Versions (

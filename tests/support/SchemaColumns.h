@@ -113,19 +113,23 @@ inline QHash<QString, QHash<QString, QString>> parseCreateTables(const QString &
 }
 
 // "index name ON table (columns)" of every CREATE [UNIQUE] INDEX and of every
-// UNIQUE constraint in a schema script, in lower case and without blanks.
+// UNIQUE constraint in a schema script, in lower case and without blanks. The
+// columns an index only carries (INCLUDE) follow its key columns, as an
+// edition without INCLUDE lists them.
 inline QStringList schemaIndexes(const QString &script)
 {
     QStringList out;
     static const QRegularExpression index(
-        QStringLiteral(R"(CREATE\s+(?:UNIQUE\s+)?INDEX\s+(\w+)\s+ON\s+(?:dbo\.)?(\w+)\s*\(([^)]*)\))"),
+        QStringLiteral(R"(CREATE\s+(?:UNIQUE\s+)?INDEX\s+(\w+)\s+ON\s+(?:dbo\.)?(\w+)\s*\(([^)]*)\)(?:\s*INCLUDE\s*\(([^)]*)\))?)"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression unique(QStringLiteral(R"(CONSTRAINT\s+(\w+)\s+UNIQUE\s*\(([^)]*)\))"),
                                            QRegularExpression::CaseInsensitiveOption);
     for (auto it = index.globalMatch(script); it.hasNext();) {
         const auto m = it.next();
+        const QString columns =
+            m.captured(4).isEmpty() ? m.captured(3) : m.captured(3) + QLatin1Char(',') + m.captured(4);
         out << QStringLiteral("%1 ON %2 (%3)")
-                   .arg(m.captured(1), m.captured(2), m.captured(3))
+                   .arg(m.captured(1), m.captured(2), columns)
                    .remove(QLatin1Char(' '))
                    .toLower();
     }
