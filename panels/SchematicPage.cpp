@@ -18,8 +18,9 @@ SchematicPage::SchematicPage(PageContext &context, PanelEngine &panels, QWidget 
     outer->setContentsMargins(0, 0, 0, 0);
     auto *header = new QHBoxLayout;
     header->setContentsMargins(8, 4, 8, 4);
-    SpeedButtonOverviewSchematicBack = pictureButton(QStringLiteral("SpeedButtonOverviewSchematicBack"),
-                                                     QStringLiteral("back"), QStringLiteral("Назад"), this);
+    SpeedButtonOverviewSchematicBack =
+        pictureButton(QStringLiteral("SpeedButtonOverviewSchematicBack"), QStringLiteral("back"),
+                      QStringLiteral("Назад кон прегледот"), this);
     connect(SpeedButtonOverviewSchematicBack, &QToolButton::clicked, this,
             &SchematicPage::SpeedButtonOverviewBackClick);
     header->addWidget(SpeedButtonOverviewSchematicBack);

@@ -62,11 +62,13 @@ void TfrmMain::createPages()
         mainTab(new PageStack(m_ctx, "tabRegister", "TabControlRegister"), 3, "tab-register", "Регистрација");
     add(registration, registrationStandIn(m_ctx, "TabRegisterUser"));
     add(registration, registrationStandIn(m_ctx, "TabRegisterDevice"));
-    auto *installer = mainTab(new PageStack(m_ctx, "tabManagers", "TabControlManager"), 6, "tab-installer", "Мајстор");
+    auto *installer =
+        mainTab(new PageStack(m_ctx, "tabManagers", "TabControlManager"), 6, "tab-installer", "Мајстор");
     for (const char *name : {"TabManagerOverview", "TabManagerDevices", "TabManagerSchematics",
                              "TabManagerParameters", "TabManagerDeviceName"})
         add(installer, new StandInPage(m_ctx, name));
-    auto *overview = mainTab(new PageStack(m_ctx, "tabOverview", "TabControlOverview"), 2, "tab-overview", "Преглед");
+    auto *overview =
+        mainTab(new PageStack(m_ctx, "tabOverview", "TabControlOverview"), 2, "tab-overview", "Преглед");
     add(overview, new OverviewPage(m_ctx, *m_panels));
     add(overview, new StandInPage(m_ctx, "TabOverviewArchive"));
     add(overview, scheduleStandIn(m_ctx, *m_panels));
@@ -78,7 +80,8 @@ void TfrmMain::createPages()
     add(user, new ProfilePage(m_ctx));
     add(user, new UsersPage(m_ctx));
     add(add(user, new PageStack(m_ctx, "TabUserDevices", "TabControlDevices")), devicesStandIn(m_ctx));
-    for (const char *name : {"TabUserChangeName", "TabUserChangePassword", "TabUserVersion", "TabUserReportProblem"})
+    for (const char *name :
+         {"TabUserChangeName", "TabUserChangePassword", "TabUserVersion", "TabUserReportProblem"})
         add(user, new StandInPage(m_ctx, name));
     auto *exit = mainTab(new ExitPage(m_ctx), 7, "tab-exit", "Излез");
     connect(exit, &ExitPage::exitRequested, this, &TfrmMain::btnEExitClick);
@@ -92,6 +95,8 @@ void TfrmMain::addMainTab(Page *page, int tag, const char *picture, const char *
     const int index =
         TabControlMain->addTab(page, PictureList::namedIcon(QString::fromLatin1(picture)), QString());
     TabControlMain->setTabToolTip(index, text);
+    // The tab shows a picture only: assistive technology reads its name.
+    TabControlMain->tabBar()->setAccessibleTabName(index, text);
     page->setAccessibleName(text);
 }
 
