@@ -4,6 +4,7 @@
 #include "ui/PictureButton.h"
 #include "ui/WindowServices.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -46,7 +47,17 @@ SchematicPage::SchematicPage(PageContext &context, PanelEngine &panels, QWidget 
     GlyphSchematic->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     HorzScrollBoxSchematic->setWidget(GlyphSchematic);
     HorzScrollBoxSchematic->setWidgetResizable(true);
+    HorzScrollBoxSchematic->viewport()->installEventFilter(this);
     outer->addWidget(HorzScrollBoxSchematic, 1);
+}
+
+bool SchematicPage::eventFilter(QObject *watched, QEvent *event)
+{
+    // In the free size the picture keeps its width and follows the box's
+    // bottom edge; when it fills the box, the box sizes it.
+    if (m_freeSize && event->type() == QEvent::Resize && watched == HorzScrollBoxSchematic->viewport())
+        GlyphSchematic->resize(GlyphSchematic->width(), HorzScrollBoxSchematic->viewport()->height());
+    return Page::eventFilter(watched, event);
 }
 
 void SchematicPage::opened()

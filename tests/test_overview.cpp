@@ -122,6 +122,17 @@ void TestOverview::schematicPicturePage()
     const int h0 = page.GlyphSchematic->height();
     QCOMPARE(page.GlyphSchematic->width(), h0 * 3 / 2);
     QCOMPARE(page.GlyphSchematic->pos(), QPoint(0, 0));
+
+    // The window grows and shrinks (as when it is maximised and restored):
+    // the free-size picture keeps its width and stays on the box's bottom edge.
+    const int w0 = page.GlyphSchematic->width();
+    for (int height : {760, 420}) {
+        page.resize(900, height);
+        QTRY_COMPARE(page.GlyphSchematic->height(), box->height());
+        QCOMPARE(page.GlyphSchematic->width(), w0);
+        QCOMPARE(page.GlyphSchematic->geometry().bottom(), box->rect().bottom());
+    }
+
     QTest::mouseClick(page.sBtnSchemeResize, Qt::LeftButton);
     QVERIFY(!page.isFreeSize());
     QTRY_COMPARE(page.GlyphSchematic->size(), box->size());
