@@ -114,4 +114,7 @@ void OverviewPage::onLogin()
 void OverviewPage::onControllerChanged()
 {
     lblPDeviceName->setText(m_ctx.state.ActiveUser.ActiveDeviceName);
+    // The fields take the new controller's captions at once; its own
+    // schematic number, when it differs, rebuilds them again on a later tick.
+    m_panels.rebuildNow();
 }

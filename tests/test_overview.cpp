@@ -58,9 +58,16 @@ void TestOverview::loginShowsTheControllerAndRebuildsThePanels()
     QVERIFY(firstTile.isNull());
     QCOMPARE(int(panels.builder().SensorFields.size()), 4);
 
+    // Another controller (one without captions of its own): its name, and
+    // the fields rebuilt with the layout's captions.
+    user.ActiveTopic = QStringLiteral("TV0002");
     user.ActiveDeviceName = QStringLiteral("Викендица");
+    firstTile = panels.builder().SensorFields.front()->Items[0].data();
     page.onControllerChanged();
     QCOMPARE(page.lblPDeviceName->text(), QStringLiteral("Викендица"));
+    QVERIFY(firstTile.isNull());
+    QCOMPARE(panels.builder().SensorFields.front()->item<QLabel>(TDynamicField::TileCaption)->text(),
+             QStringLiteral("СОЛАР (TS)"));
 }
 
 void TestOverview::buttonsOpenTheOverviewsPages()
