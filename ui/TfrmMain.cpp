@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
+#include <utility>
 
 TfrmMain::TfrmMain(const DeploymentConfig &config, QString settingsPath, QWidget *parent)
     : QMainWindow(parent), m_config(config), m_settings(std::move(settingsPath)),
@@ -48,8 +49,13 @@ TfrmMain::~TfrmMain()
     // while everything their context names still exists.
     m_panels.reset();
     m_pages.clear();
-    delete TabControlMain;
-    TabControlMain = nullptr;
+    // This window's event filter must not see the widgets it watches while
+    // they go (it would ask a half-destroyed tab control for its tab bar).
+    panelbackground->removeEventFilter(this);
+    QTabWidget *tabs = std::exchange(TabControlMain, nullptr);
+    tabs->removeEventFilter(this);
+    tabs->tabBar()->removeEventFilter(this);
+    delete tabs;
 }
 
 void TfrmMain::createPages()
