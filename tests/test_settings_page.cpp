@@ -255,7 +255,7 @@ void TestSettingsPage::fieldsDriveTheController()
     const int choiceReg = choice.TargetRegs.value(0);
     auto *second = choice.item<QRadioButton>(TDynamicField::SecondChoice);
     m_page->listBoxSettings->ensureWidgetVisible(second);
-    QTest::mouseClick(second, Qt::LeftButton);
+    QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(15, second->height() / 2)); // its caption does not answer
     QVERIFY(m_out->waitFor(QStringLiteral("TV0001/Out 3;6;%1;0;").arg(choiceReg)));
     m_h->state.CommandPending = false;
 
