@@ -39,8 +39,8 @@ ClockPage::ClockPage(PageContext &context, QWidget *parent) : Page(context, pare
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *header = new QHBoxLayout;
-    SpeedButton13 =
-        pictureButton(QStringLiteral("SpeedButton13"), QStringLiteral("back"), QStringLiteral("Назад"), this);
+    SpeedButton13 = pictureButton(QStringLiteral("SpeedButton13"), QStringLiteral("back"),
+                                  QStringLiteral("Назад кон прегледот"), this);
     connect(SpeedButton13, &QToolButton::clicked, this, &ClockPage::SpeedButtonOverviewBackClick);
     header->addWidget(SpeedButton13);
     header->addStretch(1);

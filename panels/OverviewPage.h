@@ -11,7 +11,8 @@ class QToolButton;
 // The first page of the overview tab (TabOverviewMain): the controller's
 // name and mode, the panels' overview list (wanted temperatures, sensor
 // tiles, output states), and the buttons that open the overview's other
-// pages. It shows the controller in use and rebuilds the panels after a login.
+// pages. It shows the controller in use and rebuilds the panels after a
+// login or a change of the controller in use.
 class OverviewPage : public Page {
     Q_OBJECT
 public:

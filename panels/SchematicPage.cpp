@@ -4,6 +4,7 @@
 #include "ui/PictureButton.h"
 #include "ui/WindowServices.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -18,8 +19,9 @@ SchematicPage::SchematicPage(PageContext &context, PanelEngine &panels, QWidget 
     outer->setContentsMargins(0, 0, 0, 0);
     auto *header = new QHBoxLayout;
     header->setContentsMargins(8, 4, 8, 4);
-    SpeedButtonOverviewSchematicBack = pictureButton(QStringLiteral("SpeedButtonOverviewSchematicBack"),
-                                                     QStringLiteral("back"), QStringLiteral("Назад"), this);
+    SpeedButtonOverviewSchematicBack =
+        pictureButton(QStringLiteral("SpeedButtonOverviewSchematicBack"), QStringLiteral("back"),
+                      QStringLiteral("Назад кон прегледот"), this);
     connect(SpeedButtonOverviewSchematicBack, &QToolButton::clicked, this,
             &SchematicPage::SpeedButtonOverviewBackClick);
     header->addWidget(SpeedButtonOverviewSchematicBack);
@@ -45,7 +47,17 @@ SchematicPage::SchematicPage(PageContext &context, PanelEngine &panels, QWidget 
     GlyphSchematic->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     HorzScrollBoxSchematic->setWidget(GlyphSchematic);
     HorzScrollBoxSchematic->setWidgetResizable(true);
+    HorzScrollBoxSchematic->viewport()->installEventFilter(this);
     outer->addWidget(HorzScrollBoxSchematic, 1);
+}
+
+bool SchematicPage::eventFilter(QObject *watched, QEvent *event)
+{
+    // In the free size the picture keeps its width and follows the box's
+    // bottom edge; when it fills the box, the box sizes it.
+    if (m_freeSize && event->type() == QEvent::Resize && watched == HorzScrollBoxSchematic->viewport())
+        GlyphSchematic->resize(GlyphSchematic->width(), HorzScrollBoxSchematic->viewport()->height());
+    return Page::eventFilter(watched, event);
 }
 
 void SchematicPage::opened()

@@ -21,12 +21,18 @@ public:
     QScrollArea *HorzScrollBoxSchematic = nullptr;
     QLabel *GlyphSchematic = nullptr; // the panels' picture
 
+    // Toggles between filling the box and a free size: as high as the box,
+    // one and a half times as wide, anchored to the box's left, top and
+    // bottom edges (so it grows and shrinks in height with the window).
     void sBtnSchemeResizeClick();
     void SpeedButtonOverviewBackClick();
     bool isFreeSize() const { return m_freeSize; }
 
     // Opening the page makes the picture fill its box.
     void opened() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fillBox();

@@ -41,6 +41,7 @@
 #include "ui/TitleStrip.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QDateEdit>
 #include <QFile>
@@ -164,6 +165,7 @@ private slots:
     void restrictedLook();
     void escapeWalksBack();
     void titleStrip();
+    void namesForAssistiveTechnology();
     void idleOverviewDoesNotRepaint();
     void loginAndLogoutAcrossPages();
     void furtherUserGetsRestrictedLook();
@@ -474,6 +476,65 @@ void TestMainWindow::titleStrip()
     QApplication::sendEvent(strip, &drag);
     QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(340, 30));
     QCOMPARE(w->pos(), start + QPoint(40, 20));
+}
+
+namespace {
+
+QString accessibleText(QObject *object, QAccessible::Text kind = QAccessible::Name)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
+    return iface ? iface->text(kind) : QStringLiteral("<no interface>");
+}
+
+} // namespace
+
+void TestMainWindow::namesForAssistiveTechnology()
+{
+    Fixture f;
+    QVERIFY(f.broker.start());
+    auto w = f.start();
+    QTRY_VERIFY(w->databaseTaskDone());
+
+    // The main tabs show pictures only: each is read out by what it leads to.
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(w->TabControlMain->tabBar());
+    QVERIFY(bar);
+    QStringList tabs;
+    for (int i = 0; i < w->TabControlMain->count(); ++i) // the scroll buttons follow the tabs
+        tabs << bar->child(i)->text(QAccessible::Name);
+    QCOMPARE(tabs, (QStringList{"Најава", "Регистрација", "Мајстор", "Преглед", "Подесувања", "Уреди",
+                                "Профил", "Излез"}));
+
+    // Every button without a caption says what it does.
+    QStringList unnamed;
+    for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
+        if (b->text().isEmpty() && accessibleText(b).isEmpty())
+            unnamed << b->objectName();
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u' ')));
+    QCOMPARE(accessibleText(w->page<ClockPage>()->SpeedButton13), QStringLiteral("Назад кон прегледот"));
+    QCOMPARE(accessibleText(w->page<OverviewPage>()->SpeedButtonOverviewSchedule),
+             QStringLiteral("Распоред"));
+    QCOMPARE(accessibleText(w->page<LoginPage>()->SpeedButton1), QStringLiteral("Прикажи лозинка"));
+    QToolButton *maximize = w->RectangleBorder->ImageBorderMaximize;
+    QCOMPARE(accessibleText(maximize), QStringLiteral("Зголеми"));
+    QTest::mouseClick(maximize, Qt::LeftButton);
+    QTRY_COMPARE(accessibleText(maximize), QStringLiteral("Врати"));
+    QTest::mouseClick(maximize, Qt::LeftButton);
+    QTRY_COMPARE(accessibleText(maximize), QStringLiteral("Зголеми"));
+
+    // The connection status is read out with every change of it.
+    QLabel *status = w->rectConnected->lblConnected;
+    QCOMPARE(accessibleText(status), QStringLiteral("Статус на врската"));
+    LoginPage *login = w->page<LoginPage>();
+    login->editLoginUsernameEnter->setText(QStringLiteral("demo"));
+    login->editLoginPasswordEnter->setText(QStringLiteral("demo1234"));
+    QTest::mouseClick(login->btnLogin, Qt::LeftButton);
+    QTRY_COMPARE(accessibleText(status), QStringLiteral("Статус на врската: ПОВРЗАНО"));
+    QCOMPARE(accessibleText(status, QAccessible::Description), QStringLiteral("ПОВРЗАНО"));
+    f.broker.kill();
+    QTRY_VERIFY(status->text() != QStringLiteral("ПОВРЗАНО"));
+    QCOMPARE(accessibleText(status), QStringLiteral("Статус на врската: ") + status->text());
+    QCOMPARE(accessibleText(status, QAccessible::Description), status->text());
 }
 
 namespace {

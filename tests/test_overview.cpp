@@ -58,9 +58,16 @@ void TestOverview::loginShowsTheControllerAndRebuildsThePanels()
     QVERIFY(firstTile.isNull());
     QCOMPARE(int(panels.builder().SensorFields.size()), 4);
 
+    // Another controller (one without captions of its own): its name, and
+    // the fields rebuilt with the layout's captions.
+    user.ActiveTopic = QStringLiteral("TV0002");
     user.ActiveDeviceName = QStringLiteral("Викендица");
+    firstTile = panels.builder().SensorFields.front()->Items[0].data();
     page.onControllerChanged();
     QCOMPARE(page.lblPDeviceName->text(), QStringLiteral("Викендица"));
+    QVERIFY(firstTile.isNull());
+    QCOMPARE(panels.builder().SensorFields.front()->item<QLabel>(TDynamicField::TileCaption)->text(),
+             QStringLiteral("СОЛАР (TS)"));
 }
 
 void TestOverview::buttonsOpenTheOverviewsPages()
@@ -122,6 +129,17 @@ void TestOverview::schematicPicturePage()
     const int h0 = page.GlyphSchematic->height();
     QCOMPARE(page.GlyphSchematic->width(), h0 * 3 / 2);
     QCOMPARE(page.GlyphSchematic->pos(), QPoint(0, 0));
+
+    // The window grows and shrinks (as when it is maximised and restored):
+    // the free-size picture keeps its width and stays on the box's bottom edge.
+    const int w0 = page.GlyphSchematic->width();
+    for (int height : {760, 420}) {
+        page.resize(900, height);
+        QTRY_COMPARE(page.GlyphSchematic->height(), box->height());
+        QCOMPARE(page.GlyphSchematic->width(), w0);
+        QCOMPARE(page.GlyphSchematic->geometry().bottom(), box->rect().bottom());
+    }
+
     QTest::mouseClick(page.sBtnSchemeResize, Qt::LeftButton);
     QVERIFY(!page.isFreeSize());
     QTRY_COMPARE(page.GlyphSchematic->size(), box->size());

@@ -18,6 +18,8 @@ QLabel *stripLabel(const QString &name, const QString &text, QWidget *parent, in
     return label;
 }
 
+const QString statusName = QStringLiteral("Статус на врската");
+
 } // namespace
 
 StatusStrip::StatusStrip(QWidget *parent) : QFrame(parent)
@@ -31,7 +33,7 @@ StatusStrip::StatusStrip(QWidget *parent) : QFrame(parent)
 
     lblConnected = stripLabel(QStringLiteral("lblConnected"), QString(), this, 14);
     lblConnected->setAlignment(Qt::AlignCenter);
-    lblConnected->setAccessibleName(QStringLiteral("Статус на врската"));
+    lblConnected->setAccessibleName(statusName);
 
     LabelAppVersion = stripLabel(QStringLiteral("LabelAppVersion"), QStringLiteral("2.D.088"), this, 11);
     LabelAppVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -44,6 +46,10 @@ StatusStrip::StatusStrip(QWidget *parent) : QFrame(parent)
 void StatusStrip::showLinkStatus(const QString &text, QRgb colour)
 {
     lblConnected->setText(text);
+    // A label with a name of its own is read out by that name only: the
+    // name carries the state, and the description the text itself.
+    lblConnected->setAccessibleName(text.isEmpty() ? statusName : statusName + QStringLiteral(": ") + text);
+    lblConnected->setAccessibleDescription(text);
     lblConnected->setStyleSheet(
         QStringLiteral("color: %1;").arg(QColor::fromRgba(colour).name(QColor::HexArgb)));
 }

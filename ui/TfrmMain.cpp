@@ -61,13 +61,12 @@ TfrmMain::~TfrmMain()
     // while everything their context names still exists.
     m_panels.reset();
     m_pages.clear();
-    // The tab control stops being watched first: while it goes, its children
-    // still send it events, and the filter must not ask a half-destroyed
-    // tab control for its tab bar.
-    TabControlMain->tabBar()->removeEventFilter(this);
-    TabControlMain->removeEventFilter(this);
-    QTabWidget *tabs = TabControlMain;
-    TabControlMain = nullptr;
+    // This window's event filter must not see the widgets it watches while
+    // they go (it would ask a half-destroyed tab control for its tab bar).
+    panelbackground->removeEventFilter(this);
+    QTabWidget *tabs = std::exchange(TabControlMain, nullptr);
+    tabs->removeEventFilter(this);
+    tabs->tabBar()->removeEventFilter(this);
     delete tabs;
 }
 
@@ -135,6 +134,8 @@ void TfrmMain::addMainTab(Page *page, int tag, const char *picture, const char *
     const int index =
         TabControlMain->addTab(page, PictureList::namedIcon(QString::fromLatin1(picture)), QString());
     TabControlMain->setTabToolTip(index, text);
+    // The tab shows a picture only: assistive technology reads its name.
+    TabControlMain->tabBar()->setAccessibleTabName(index, text);
     page->setAccessibleName(text);
 }
 

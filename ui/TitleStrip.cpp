@@ -78,6 +78,9 @@ void TitleStrip::showWindowState(Qt::WindowStates state)
     const bool maximised = state & Qt::WindowMaximized;
     ImageBorderMaximize->setIcon(PictureList::namedIcon(maximised ? QStringLiteral("title-restore")
                                                                   : QStringLiteral("title-maximize")));
+    const QString name = maximised ? QStringLiteral("Врати") : QStringLiteral("Зголеми");
+    ImageBorderMaximize->setAccessibleName(name);
+    ImageBorderMaximize->setToolTip(name);
 }
 
 bool TitleStrip::event(QEvent *event)

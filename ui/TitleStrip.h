@@ -24,7 +24,8 @@ public:
     QToolButton *ImageBorderMaximize = nullptr;
     QToolButton *ImageBorderClose = nullptr;
 
-    // The maximise button's picture and name follow the window's state.
+    // The maximise button's picture and name follow the window's state:
+    // maximise while normal, restore while maximised.
     void showWindowState(Qt::WindowStates state);
 
 signals:

@@ -25,11 +25,11 @@ void DialogWatcher::poll()
         onDialog(m_texts.last());
     const Answer answer = m_answers.isEmpty() ? Answer::Ok : m_answers.takeFirst();
     switch (answer) {
-    case Answer::Ok:
-        dialog->ButtonOk->click();
+    case Answer::Ok: // clicked as a person does, on the button itself
+        QTest::mouseClick(dialog->ButtonOk, Qt::LeftButton);
         break;
     case Answer::Cancel:
-        dialog->ButtonCancel->click();
+        QTest::mouseClick(dialog->ButtonCancel, Qt::LeftButton);
         break;
     case Answer::Escape:
         QTest::keyClick(dialog, Qt::Key_Escape);

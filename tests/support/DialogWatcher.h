@@ -7,7 +7,7 @@
 
 // Answers the program's message dialogs while a test runs: every dialog that
 // comes up is recorded (its text) and closed with the next scripted answer
-// (OK when nothing is scripted).
+// (OK when nothing is scripted), by a mouse click on its button or a key.
 class DialogWatcher : public QObject {
     Q_OBJECT
 public:
