@@ -17,6 +17,8 @@ struct DeploymentConfig {
     QString brokerPassword;
     QString installerUser;  // empty: the built-in installer account does not exist
     QString installerPassword;
+    bool installerLogin = false; // the login tab offers the switch to the installer login
+
 
     // The set chosen when the program was configured.
     static DeploymentConfig compiledIn();
@@ -25,5 +27,6 @@ struct DeploymentConfig {
     // per-user data folder when dbSource is empty.
     QString sqliteFile() const;
 
-    bool hasBuiltInInstaller() const { return !installerUser.isEmpty(); }
+    // The account exists only with both its name and its password set.
+    bool hasBuiltInInstaller() const { return !installerUser.isEmpty() && !installerPassword.isEmpty(); }
 };

@@ -8,7 +8,7 @@ namespace BuiltInInstaller {
 
 bool exists(const DeploymentConfig &config)
 {
-    return !config.installerUser.isEmpty() && !config.installerPassword.isEmpty();
+    return config.hasBuiltInInstaller();
 }
 
 bool constantTimeEquals(QByteArrayView a, QByteArrayView b)
