@@ -52,7 +52,7 @@ ParametersPage::~ParametersPage()
     hooks.installerRowNum = nullptr;
     hooks.installerUpdateVal = nullptr;
     ClearREGS(Registers);
-    delete PanelManagerRegs; // placed on another page, but made here
+    delete PanelManagerRegs.data(); // made here; gone already when the page it was placed on went first
 }
 
 void ParametersPage::buildList()

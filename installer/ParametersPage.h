@@ -4,6 +4,7 @@
 #include "link/RegisterCache.h"
 #include "ui/Page.h"
 
+#include <QPointer>
 #include <memory>
 #include <vector>
 
@@ -55,7 +56,7 @@ public:
 
     TRegisters Registers;
 
-    QWidget *PanelManagerRegs = nullptr;
+    QPointer<QWidget> PanelManagerRegs;
     QListWidget *ListBoxManagerRegs = nullptr;
     QToolButton *SpeedButtonManagerParametersEdit = nullptr;
     QToolButton *SpeedButton10 = nullptr;

@@ -53,7 +53,8 @@ TRegister::TRegister(const TReg &reg, QListWidget *parent) : Reg(reg), m_list(pa
 TRegister::~TRegister()
 {
     // The list deletes the row widget together with the item.
-    delete listItemReg;
+    if (m_list)
+        delete listItemReg;
 }
 
 void TRegister::UpdateVal(int value)

@@ -2,9 +2,10 @@
 
 #include "installer/TReg.h"
 
+#include <QListWidget>
+#include <QPointer>
+
 class QLabel;
-class QListWidget;
-class QListWidgetItem;
 class QWidget;
 
 // One row of the parameter list: the register's name (red when ordinary
@@ -28,6 +29,6 @@ public:
     TReg Reg;
 
 private:
-    QListWidget *m_list;
+    QPointer<QListWidget> m_list; // the list deletes its items itself when it goes first
     QWidget *m_row = nullptr;
 };
