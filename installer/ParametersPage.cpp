@@ -4,6 +4,7 @@
 #include "app/SharedState.h"
 #include "installer/InstallerQueries.h"
 #include "installer/ParameterEntry.h"
+#include "installer/RegisterRowDelegate.h"
 #include "link/DeviceLink.h"
 #include "panels/NumberBox.h"
 #include "ui/PictureButton.h"
@@ -77,6 +78,7 @@ void ParametersPage::buildList()
     ListBoxManagerRegs->setAlternatingRowColors(true);
     ListBoxManagerRegs->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBoxManagerRegs->setUniformItemSizes(true);
+    ListBoxManagerRegs->setItemDelegate(new RegisterRowDelegate(ListBoxManagerRegs));
     col->addWidget(ListBoxManagerRegs, 1);
 
     connect(SpeedButtonManagerParametersEdit, &QToolButton::clicked, this, [this] {

@@ -118,8 +118,8 @@ struct Installer {
                 rows << QStringLiteral("<empty>");
                 continue;
             }
-            const bool red = r->lblText->palette().color(QPalette::WindowText) == QColor(Qt::red);
-            rows << r->lblText->text() + (red ? QStringLiteral("(red)") : QString()) + u'=' + r->lblValue->text();
+            const bool red = r->textColour() == QColor(Qt::red);
+            rows << r->text() + (red ? QStringLiteral("(red)") : QString()) + u'=' + r->valueText();
         }
         return rows;
     }
@@ -626,7 +626,7 @@ void TestInstaller::rowsFromTheDispatch()
     QCOMPARE(in.h->state.HoldingRegs[56], 560);
     QCOMPARE(in.h->state.HoldingRegs[55], -1);
     for (int k = 0; k < rows; ++k) {
-        const QString shown = in.params().Registers[k]->lblValue->text();
+        const QString shown = in.params().Registers[k]->valueText();
         if (k < 50)
             QCOMPARE(shown, QString()); // the refresh's rows
         else
@@ -790,7 +790,7 @@ void TestInstaller::parametersFollowTheController()
     QTest::mouseClick(in.page->SpeedButtonManagerDeviceChoose, Qt::LeftButton);
     QCOMPARE(in.h->state.ActiveUser.ActiveTopic, QStringLiteral("TV0001"));
     QTRY_VERIFY_WITH_TIMEOUT(in.h->state.SchematicNumber == 1 && in.page->LabelManagerSchematic->text() == "1", 8000);
-    QTRY_VERIFY_WITH_TIMEOUT(!in.params().Registers.empty() && !in.params().Registers.front()->lblValue->text().isEmpty(),
+    QTRY_VERIFY_WITH_TIMEOUT(!in.params().Registers.empty() && !in.params().Registers.front()->valueText().isEmpty(),
                              8000);
     QCOMPARE(in.params().rowCount(), 6);
 
@@ -801,7 +801,7 @@ void TestInstaller::parametersFollowTheController()
     in.params().SpeedButtonManagerParametersEditClick();
     in.params().NumberBoxManagerSelRegValue->setEditText(QStringLiteral("13"));
     in.params().SpeedButtonManagerParametersChangeClick();
-    QTRY_COMPARE_WITH_TIMEOUT(in.params().Registers.front()->lblValue->text(), QStringLiteral("13"), 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(in.params().Registers.front()->valueText(), QStringLiteral("13"), 8000);
 
     // Another schematic: the controller reports it and the list is rebuilt for it.
     in.window().confirmAnswer = true;
