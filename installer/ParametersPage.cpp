@@ -131,7 +131,8 @@ void ParametersPage::buildEditor()
     page->addStretch(2);
     resetEditor();
 
-    NumberBoxManagerSelRegValue->findChild<QLineEdit *>()->installEventFilter(this);
+    m_valueEdit = NumberBoxManagerSelRegValue->findChild<QLineEdit *>();
+    m_valueEdit->installEventFilter(this);
     connect(SpeedButtonManagerParametersChange, &QPushButton::clicked, this, [this] {
         SpeedButtonManagerParametersChangeClick();
     });
@@ -232,7 +233,7 @@ bool ParametersPage::eventFilter(QObject *watched, QEvent *event)
 {
     // The line edit places its cursor on the press; the whole text is
     // selected once the click is over.
-    if (event->type() == QEvent::MouseButtonRelease && watched == NumberBoxManagerSelRegValue->findChild<QLineEdit *>())
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_valueEdit)
         QTimer::singleShot(0, this, [this] { NumberBoxManagerSelRegValueClick(); });
     return Page::eventFilter(watched, event);
 }

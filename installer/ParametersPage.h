@@ -74,4 +74,6 @@ private:
     void buildList();
     void buildEditor();
     void installDispatchHooks();
+
+    QObject *m_valueEdit = nullptr; // the number box's line edit
 };
