@@ -3,7 +3,6 @@
 #include <QList>
 #include <QPoint>
 #include <QString>
-#include <QVariant>
 #include <optional>
 
 // What the settings file "Termovia.ini" remembers between runs.
@@ -16,10 +15,14 @@ struct StoredSettings {
     std::optional<int> top;      // FormPosition/Top
 };
 
-// The settings file. It is opened, read or written and closed on every call;
-// nothing keeps it open. Failures never reach the caller: a missing or broken
-// file reads as the defaults, a write that fails reports false and is otherwise
-// silent. The file holds a password, so it is kept readable by its owner only.
+// The settings file, plain INI text that other programs may read and edit too:
+// a value is everything after the first "=" of its line, kept exactly as it
+// is, and lines, keys and sections the program does not know are written back
+// unchanged. It is opened, read or written and closed on every call; nothing
+// keeps it open. Failures never reach the caller: a missing or broken file
+// reads as the defaults (a binary one is started afresh when next written), a
+// write that fails reports false and is otherwise silent. The file holds a
+// password, so it is kept readable by its owner only.
 class SettingsFile {
 public:
     explicit SettingsFile(QString path = defaultPath());
@@ -38,7 +41,13 @@ public:
     bool writeLogin(const QString &name, const QString &pass, const QString &language) const;
 
 private:
-    bool prepareForWriting() const;
-    bool writeValues(const QList<std::pair<QString, QVariant>> &values) const;
+    struct Entry {
+        QString section;
+        QString key;
+        QString value;
+    };
+    // Sets the keys in the file, adding the ones (and sections) it lacks, and
+    // leaves every other line as it was.
+    bool writeEntries(const QList<Entry> &entries) const;
     QString m_path;
 };

@@ -5,8 +5,29 @@
 
 namespace {
 
+// Every column the captions come from. They must all be there, whether or not
+// a row matched: a table that lacks one cannot be read, and says so every time.
+void requireColumns(const SqlResult &result)
+{
+    const QString stems[] = {QStringLiteral("TempSensor"),     QStringLiteral("TempImg"),
+                             QStringLiteral("Relay"),          QStringLiteral("WantedTemp"),
+                             QStringLiteral("CheckBoxDevice"), QStringLiteral("TimerCheckBox")};
+    QStringList required;
+    for (const QString &stem : stems) {
+        for (int n = 1; n <= TDeviceNames::slotCount; ++n)
+            required.append(stem + QString::number(n));
+    }
+    for (int n = 1; n <= TDeviceNames::plotCount; ++n)
+        required.append(QStringLiteral("Plot") + QString::number(n));
+    for (const QString &column : std::as_const(required)) {
+        if (!result.hasColumn(column))
+            throw SqlError(QStringLiteral("Names has no column \"%1\"").arg(column));
+    }
+}
+
 TDeviceNames readRow(const SqlResult &result)
 {
+    requireColumns(result);
     TDeviceNames names;
     if (result.isEmpty())
         return names;

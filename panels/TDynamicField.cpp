@@ -17,25 +17,71 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace {
 
-// The switch's check box: the whole 30-wide box answers a click, not just
-// its small indicator.
-class SwitchBox : public QCheckBox {
+// A check box or radio button whose touch area differs from the place it is
+// drawn in: grown by `growLeft` beyond its left edge, cut by `cutRight` from
+// its right edge. The widget itself reaches `growLeft` further left and draws
+// its indicator and text that much further in, so they stay where designed.
+// Within the touch area a click anywhere counts, not just on the indicator.
+template <typename Button> class TouchAreaButton : public Button {
 public:
-    using QCheckBox::QCheckBox;
+    TouchAreaButton(const QString &text, int width, int growLeft, int cutRight, QWidget *parent)
+        : Button(text, parent), m_growLeft(growLeft), m_cutRight(cutRight)
+    {
+        this->setFixedWidth(width + growLeft);
+        // Docked: as high as the panel it sits on.
+        this->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    }
+    int growLeft() const { return m_growLeft; }
 
 protected:
-    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+    bool hitButton(const QPoint &pos) const override
+    {
+        return QRect(0, 0, this->width() - m_cutRight, this->height()).contains(pos);
+    }
+    void initStyleOption(QStyleOptionButton *option) const override
+    {
+        Button::initStyleOption(option);
+        option->rect.setLeft(option->rect.left() + m_growLeft);
+    }
+
+private:
+    int m_growLeft;
+    int m_cutRight;
 };
 
-} // namespace
+// Lays a widget out as if it were `grow` narrower on its left: the layout
+// places its designed width, and the widget reaches over its left neighbour.
+class LeftGrownItem : public QWidgetItem {
+public:
+    LeftGrownItem(QWidget *widget, int grow) : QWidgetItem(widget), m_grow(grow) {}
+    QSize sizeHint() const override { return QWidgetItem::sizeHint() - QSize(m_grow, 0); }
+    QSize minimumSize() const override { return QWidgetItem::minimumSize() - QSize(m_grow, 0); }
+    QSize maximumSize() const override { return QWidgetItem::maximumSize() - QSize(m_grow, 0); }
+    void setGeometry(const QRect &rect) override
+    {
+        QWidgetItem::setGeometry(rect.adjusted(-m_grow, 0, 0, 0));
+    }
+    QRect geometry() const override { return QWidgetItem::geometry().adjusted(m_grow, 0, 0, 0); }
 
-namespace {
+private:
+    int m_grow;
+};
+
+template <typename Button> void addTouchAreaButton(QBoxLayout *layout, TouchAreaButton<Button> *button)
+{
+    if (button->growLeft() > 0)
+        layout->addItem(new LeftGrownItem(button, button->growLeft()));
+    else
+        layout->addWidget(button);
+}
 
 const QColor valueGreen(0x2E, 0xD4, 0x0B);
 const QColor innerPanelFill(0xFA, 0xFA, 0xFA, 0xAA);
@@ -216,10 +262,11 @@ std::unique_ptr<TDynamicField> TDynamicField::CreateCheckBoxDevice(const QString
     field->add(panel);
     auto *layout = new QHBoxLayout(panel);
     layout->setContentsMargins(15, 0, 0, 0);
-    auto *box = new SwitchBox(panel);
-    box->setFixedWidth(30);
+    layout->setSpacing(0); // the caption fills the rest of the row
+    // 30 wide at the left margin; the touch area reaches 10 further left.
+    auto *box = new TouchAreaButton<QCheckBox>(QString(), 30, 10, 0, panel);
     box->setCursor(Qt::PointingHandCursor);
-    layout->addWidget(box);
+    addTouchAreaButton(layout, box);
     field->add(box);
     auto *caption = makeLabel(panel, LayoutCaptions::fillTemplate(Text, SQLText, DefText), captionSize, false,
                               Qt::black, Qt::AlignLeft);
@@ -271,16 +318,21 @@ TDynamicField::CreateRadioButtonDevice(const QString &TextON, const QString &Tex
     field->TargetRegs = TargetRegs.mid(0, 1);
     field->m_actions = actions;
 
-    auto [row, panel] = makeRow(rowHeight);
+    // Named variables, not a structured binding: the lambdas below capture the
+    // panel, and clang before 16 refuses to capture a structured binding.
+    QWidget *row = nullptr;
+    RoundedPanel *panel = nullptr;
+    std::tie(row, panel) = makeRow(rowHeight);
     field->add(row);
     field->add(panel);
     auto *layout = new QHBoxLayout(panel);
     layout->setContentsMargins(5, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto makeChoice = [&](const QString &text, int tag) {
-        auto *button = new QRadioButton(text, panel);
-        button->setFixedWidth(120);
+    // Each button is 120 wide and answers only on its leftmost 30 (its
+    // indicator), not on its caption; the second one also 10 to its left.
+    auto makeChoice = [panel](const QString &text, int tag, int growLeft) {
+        auto *button = new TouchAreaButton<QRadioButton>(text, 120, growLeft, 90, panel);
         button->setCursor(Qt::PointingHandCursor);
         button->setProperty("tag", tag);
         QFont font = button->font();
@@ -288,7 +340,7 @@ TDynamicField::CreateRadioButtonDevice(const QString &TextON, const QString &Tex
         button->setFont(font);
         return button;
     };
-    auto makePicture = [&](int number) {
+    auto makePicture = [panel, &Image](int number) {
         auto *picture = new PictureBox(Image, panel);
         picture->setFixedSize(50, 50);
         picture->setContentsMargins(0, 2, 0, 2);
@@ -296,14 +348,14 @@ TDynamicField::CreateRadioButtonDevice(const QString &TextON, const QString &Tex
         return picture;
     };
 
-    auto *first = makeChoice(TextON, 1);
+    auto *first = makeChoice(TextON, 1, 0);
     auto *firstPicture = makePicture(ImageON);
-    auto *second = makeChoice(TextOFF, 2);
+    auto *second = makeChoice(TextOFF, 2, 10);
     auto *secondPicture = makePicture(ImageOFF);
-    layout->addWidget(first);
+    addTouchAreaButton(layout, first);
     layout->addWidget(firstPicture);
-    layout->addSpacing(3);
-    layout->addWidget(second);
+    layout->addSpacing(3 + 3); // the picture's right margin, the second button's left margin
+    addTouchAreaButton(layout, second);
     layout->addWidget(secondPicture);
     layout->addStretch(1);
     for (QWidget *w : {static_cast<QWidget *>(first), static_cast<QWidget *>(firstPicture),

@@ -458,7 +458,9 @@ void TestLogin::panelFieldsDriveTheController()
     TDynamicField &choice = *panels.RadioButtonFields.front();
     const int choiceReg = choice.TargetRegs.value(0);
     QTRY_VERIFY_WITH_TIMEOUT(uncovered() && !m_w->state().CommandPending, 6000);
-    QTest::mouseClick(choice.item<QAbstractButton>(TDynamicField::SecondChoice), Qt::LeftButton);
+    auto *second = choice.item<QAbstractButton>(TDynamicField::SecondChoice);
+    QTest::mouseClick(second, Qt::LeftButton, {},
+                      QPoint(15, second->height() / 2)); // its caption does not answer
     QVERIFY(out.waitFor(QStringLiteral("TV0001/Out 3;6;%1;0;").arg(choiceReg)));
 
     // The controller switches to schematic 10: the next tick rebuilds the panels for it.

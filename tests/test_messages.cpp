@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 class TestMessages : public QObject {
     Q_OBJECT
@@ -26,6 +27,8 @@ private slots:
     void nestedDialogsCloseInReverseOrder();
     void coverSwallowsClicks();
     void coverMovesWindowOnlyWhileButtonHeld();
+    void dialogSurfaceIsItsDragHandle_data();
+    void dialogSurfaceIsItsDragHandle();
 };
 
 void TestMessages::confirmAnswers_data()
@@ -181,6 +184,52 @@ void TestMessages::coverMovesWindowOnlyWhileButtonHeld()
     QApplication::sendEvent(cover, &drag);
     QTest::mouseRelease(cover, Qt::LeftButton, {}, QPoint(90, 80));
     QVERIFY(window.pos() != start);
+}
+
+void TestMessages::dialogSurfaceIsItsDragHandle_data()
+{
+    QTest::addColumn<QString>("surface");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("message text") << "LabelMessage" << 1 << true;
+    QTest::newRow("long message text, scrolling") << "LabelMessage" << 12 << true;
+    QTest::newRow("between picture and text") << "Layout1" << 1 << true;
+    QTest::newRow("picture") << "GlyphMessage" << 1 << true;
+    QTest::newRow("frame") << "RectangleMessage" << 1 << true;
+    QTest::newRow("OK button") << "ButtonOk" << 1 << false;
+}
+
+void TestMessages::dialogSurfaceIsItsDragHandle()
+{
+    QFETCH(QString, surface);
+    QFETCH(int, lines);
+    QFETCH(bool, moves);
+    TFrmMessage d;
+    QStringList text;
+    for (int i = 1; i <= lines; ++i)
+        text << QStringLiteral("Ред %1: Неуспешно поврзување со базата.").arg(i);
+    d.setText(text.join(u'\n'));
+    d.move(200, 150);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    auto *target = d.findChild<QWidget *>(surface);
+    QVERIFY(target);
+    // A point inside the target (in the gap between picture and text for Layout1), in the dialog.
+    const QPoint at = target->mapTo(&d, surface == u"Layout1" ? QPoint(86, 40) : QPoint(20, 8));
+    QCOMPARE(d.childAt(at), target);
+    const QPoint start = d.pos();
+
+    // Through the window, as the mouse does: the press goes to what lies under it.
+    QWindow *window = d.windowHandle();
+    QTest::mouseMove(window, at);
+    QCOMPARE(d.pos(), start); // no button: nothing moves
+    const QPoint drag(40, 40);
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    QTest::mouseMove(window, at + drag);
+    // Released where the mouse is: relative to the window, that is less what it moved.
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at + drag - (d.pos() - start));
+    QCOMPARE(d.pos(), moves ? start + drag : start);
+    QVERIFY(d.isVisible()); // neither a drag nor a press dragged off the button closes the dialog
 }
 
 QTEST_MAIN(TestMessages)

@@ -172,6 +172,37 @@ QString namesInsert(const QString &device, const QString &columns, const QString
              values.isEmpty() ? QString() : ", " + values);
 }
 
+// A switch on register 7 and a two-choice field on register 32 in a shown
+// window, so that clicks reach them as a user's do: by position.
+struct TouchFields {
+    QWidget window;
+    ListBox *list = new ListBox(&window);
+    RecordingActions actions;
+    std::unique_ptr<TDynamicField> switchField;
+    std::unique_ptr<TDynamicField> choiceField;
+
+    TouchFields()
+    {
+        window.resize(600, 200);
+        list->setGeometry(window.rect());
+        switchField = TDynamicField::CreateCheckBoxDevice(QStringLiteral("**"), QStringLiteral("ВЕНТИЛ"),
+                                                          QString(), list, {7}, false, &actions);
+        choiceField =
+            TDynamicField::CreateRadioButtonDevice(QStringLiteral("ГРЕЕЊЕ"), QStringLiteral("ЛАДЕЊЕ"), list,
+                                                   PictureList::buttons(), 28, 27, {32}, &actions);
+        window.show();
+    }
+
+    TDynamicField &field(const QString &kind) { return kind == u"switch" ? *switchField : *choiceField; }
+
+    // A left click at (x, y) of the field's panel, delivered through the window.
+    void click(const QString &kind, int x, int y)
+    {
+        QWidget *panel = field(kind).Items[1];
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, panel->mapTo(&window, QPoint(x, y)));
+    }
+};
+
 } // namespace
 
 class TestPanels : public QObject {
@@ -206,6 +237,9 @@ private slots:
     void switchAndChoiceClicks();
     void failedPublishTakesTheClickBack();
     void twoChoiceFieldsOnDifferentRegistersAreIndependent();
+    void touchAreas_data();
+    void touchAreas();
+    void touchAreasLeaveTheDesignedPlaces();
 
     void namesLoader_data();
     void namesLoader();
@@ -858,6 +892,69 @@ void TestPanels::twoChoiceFieldsOnDifferentRegistersAreIndependent()
     QCOMPARE(p.actions.calls.filter("write"), (QStringList{"write 65=0", "write 32=1"}));
 }
 
+void TestPanels::touchAreas_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("x"); // in the field's panel; -1 for y: the middle
+    QTest::addColumn<int>("y");
+    QTest::addColumn<QStringList>("calls");
+
+    const QStringList toggled{"write 7=1", "pending 1", "feedback 4000 long"};
+    const QStringList first{"write 32=1", "pending 1", "feedback 4000 fast"};
+    const QStringList second{"write 32=0", "pending 1", "feedback 4000 fast"};
+    const QStringList nothing;
+    // The switch: drawn at 15..44, answering from 10 further left.
+    QTest::newRow("switch, left of its area") << "switch" << 4 << -1 << nothing;
+    QTest::newRow("switch, left edge of its area") << "switch" << 5 << -1 << toggled;
+    QTest::newRow("switch, its right edge") << "switch" << 44 << -1 << toggled;
+    QTest::newRow("switch, its caption") << "switch" << 45 << -1 << nothing;
+    QTest::newRow("switch, top of the row") << "switch" << 20 << 1 << toggled;
+    // First choice drawn at 5..124, its picture at 125..174, second choice at
+    // 181..300: each answers on its leftmost 30, the second also 10 to its left.
+    QTest::newRow("left of the first choice") << "choice" << 4 << -1 << nothing;
+    QTest::newRow("first choice, left edge") << "choice" << 5 << -1 << first;
+    QTest::newRow("first choice, last of its area") << "choice" << 34 << -1 << first;
+    QTest::newRow("first choice, its caption") << "choice" << 35 << -1 << nothing;
+    QTest::newRow("first choice, end of its caption") << "choice" << 124 << -1 << nothing;
+    QTest::newRow("first picture") << "choice" << 170 << -1 << nothing;
+    QTest::newRow("second choice, widened edge over the picture") << "choice" << 171 << -1 << second;
+    QTest::newRow("second choice, its own left edge") << "choice" << 181 << -1 << second;
+    QTest::newRow("second choice, last of its area") << "choice" << 210 << -1 << second;
+    QTest::newRow("second choice, its caption") << "choice" << 211 << -1 << nothing;
+    QTest::newRow("second choice, far right of its caption") << "choice" << 290 << -1 << nothing;
+}
+
+void TestPanels::touchAreas()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(QStringList, calls);
+    TouchFields f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QWidget *panel = f.field(kind).Items[1];
+    f.click(kind, x, y < 0 ? panel->height() / 2 : y);
+    QCOMPARE(f.actions.calls, calls);
+    if (kind == u"switch")
+        QCOMPARE(checkBoxOf(*f.switchField)->isChecked(), !calls.isEmpty());
+    else
+        QCOMPARE(f.choiceField->selectedChoice(),
+                 calls.isEmpty() ? std::nullopt : std::optional<int>(calls.first().endsWith(u'1') ? 1 : 0));
+}
+
+void TestPanels::touchAreasLeaveTheDesignedPlaces()
+{
+    TouchFields f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    // What is drawn stays where it was designed; only the areas that answer grow or shrink.
+    QCOMPARE(f.switchField->Items[TDynamicField::CheckCaption]->x(), 45);
+    QCOMPARE(f.choiceField->Items[TDynamicField::FirstPicture]->x(), 125);
+    QCOMPARE(f.choiceField->Items[TDynamicField::SecondPicture]->x(), 301);
+    // The rows are 50 high and their panels 44: the buttons take the whole height.
+    QCOMPARE(f.switchField->Items[TDynamicField::CheckBoxItemIndex]->height(), 44);
+    QCOMPARE(f.choiceField->Items[TDynamicField::SecondChoice]->height(), 44);
+}
+
 // ---------------------------------------------------------------- captions from the database
 
 void TestPanels::namesLoader_data()
@@ -908,6 +1005,16 @@ void TestPanels::namesLoader_data()
            "TEXT);"
            "INSERT INTO Names (DeviceID, TempSensor1, TempImg2, Plot1) VALUES ('SN1', 'a', 7, 'p');"
         << "SN1" << false << "TempSensors[1]=;TempImages[2]=-1;Plot[1]=";
+    // A missing column is a failure whatever the table holds, not only when a row matches.
+    QTest::newRow("no Plot4 column, no row")
+        << "ALTER TABLE Names DROP COLUMN Plot4;"
+        << "SN1" << false << "TempImages[1]=-1;TempImages[5]=-1;Plot[4]=";
+    QTest::newRow("no TempImg3 column, only another controller's row")
+        << namesInsert("SN2", "Relay1", "'x'") + "ALTER TABLE Names DROP COLUMN TempImg3;"
+        << "SN1" << false << "TempImages[2]=-1;Relays[1]=";
+    QTest::newRow("no Relay5 column, the controller's row")
+        << namesInsert("SN1", "Relay1", "'x'") + "ALTER TABLE Names DROP COLUMN Relay5;"
+        << "SN1" << false << "Relays[1]=;TempImages[3]=-1";
 }
 
 void TestPanels::namesLoader()

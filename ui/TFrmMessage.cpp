@@ -22,7 +22,6 @@ TFrmMessage::TFrmMessage(QWidget *parent) : QDialog(parent)
     RectangleMessage->setGeometry(0, 0, designWidth, designHeight);
     RectangleMessage->setStyleSheet(QStringLiteral(
         "#RectangleMessage { background: #F0F0F0; border: 1px solid #A0A0A0; border-radius: 8px; }"));
-    RectangleMessage->installEventFilter(this);
 
     // 443 x 88, centred in the space above the 40 kept free for the buttons.
     Layout1 = new QWidget(RectangleMessage);
@@ -55,7 +54,9 @@ TFrmMessage::TFrmMessage(QWidget *parent) : QDialog(parent)
     LabelMessage->setTextFormat(Qt::PlainText);  // texts from users and peers are never markup
     LabelMessage->setWordWrap(true);
     LabelMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    LabelMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // No text selection: a press on the text starts a drag of the dialog, as
+    // everywhere else on its surface.
+    LabelMessage->setTextInteractionFlags(Qt::NoTextInteraction);
     ScrollBox1->setWidget(LabelMessage);
 
     ButtonOk = new QPushButton(QStringLiteral("ОК"), RectangleMessage);
@@ -76,6 +77,12 @@ TFrmMessage::TFrmMessage(QWidget *parent) : QDialog(parent)
 
     for (QPushButton *b : {ButtonOk, ButtonCancel})
         b->setAccessibleName(b->text());
+
+    // Everything but the buttons (and a long text's scroll bar) moves the
+    // dialog, the text included: presses on it never reach the scroll box.
+    m_dragSurfaces = {RectangleMessage, Layout1, GlyphMessage, LabelMessage};
+    for (QObject *surface : std::as_const(m_dragSurfaces))
+        surface->installEventFilter(this);
 }
 
 void TFrmMessage::setText(const QString &text)
@@ -110,7 +117,7 @@ void TFrmMessage::FormShow()
 
 bool TFrmMessage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == RectangleMessage && m_mover.handle(this, event))
+    if (m_dragSurfaces.contains(watched) && m_mover.handle(this, event))
         return true;
     return QDialog::eventFilter(watched, event);
 }

@@ -3,6 +3,7 @@
 #include "ui/WindowMover.h"
 
 #include <QDialog>
+#include <QList>
 
 class QFrame;
 class QLabel;
@@ -39,4 +40,5 @@ protected:
 private:
     void FormShow();
     WindowMover m_mover;
+    QList<QObject *> m_dragSurfaces;
 };
