@@ -1,26 +1,26 @@
-// Start-up, shutdown, the Escape/Back keys and the message routines of the
-// main window.
+// Start-up, shutdown, the Escape/Back keys, the message routines, the busy
+// overlay and the feedback periods of the main window.
+#include "accounts/LoginPage.h"
 #include "accounts/SqlConnection.h"
 #include "accounts/SqlError.h"
 #include "link/DeviceLink.h"
 #include "link/PublishError.h"
 #include "link/TLoad.h"
+#include "panels/PanelEngine.h"
 #include "panels/PanelRefresh.h"
-#include "ui/CoverLayer.h"
 #include "ui/BusyIndicator.h"
+#include "ui/CoverLayer.h"
 #include "ui/Messages.h"
 #include "ui/TfrmMain.h"
+#include "ui/TitleStrip.h"
 #include "ui/TranslationTable.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QTabWidget>
 
 void TfrmMain::FormCreate()
@@ -29,10 +29,9 @@ void TfrmMain::FormCreate()
 
     // The settings file: remembered login, language, schematic, position.
     const StoredSettings stored = m_settings.read();
-    editLoginUsernameEnter->setText(stored.name);
-    editLoginPasswordEnter->setText(stored.pass);
+    page<LoginPage>()->showRememberedLogin(stored.name, stored.pass);
     Lang->setLanguage(stored.language);
-    applyLanguage();
+    translate(this);
     m_state.SchematicNumber = stored.schematic;
     QPoint topLeft;
     if (QScreen *screen = this->screen())
@@ -41,11 +40,11 @@ void TfrmMain::FormCreate()
 
     m_link->startPolling();
 
-    TabShowTabs(TabControlMain, 17);
-    TabControlMain->setCurrentWidget(tabLogin);
+    showMainTabs(17);
+    setMainTab(QStringLiteral("tabLogin"));
 
     LoadingShow();
-    m_panelRefresh->start();
+    m_panels->refresh().start();
 
     m_databaseTask = std::thread([this] { DatabaseConnectTask(); });
 }
@@ -59,8 +58,6 @@ void TfrmMain::Init()
     m_state.ForceSchematicReload = false;
     m_state.LoginMode = 0;
     m_state.CommandPending = false;
-    PanelLogin->show();
-    PanelLoginManager->hide();
 
     // Escape, and the Back key of devices that have one, walk back through the pages.
     for (int key : {int(Qt::Key_Escape), int(Qt::Key_Back)}) {
@@ -88,7 +85,8 @@ void TfrmMain::DatabaseConnectTask()
         [this, outcome] {
             QPointer<TfrmMain> self(this);
             if (outcome == Outcome::Failed)
-                MsgError(QStringLiteral("Неуспешно поврзување со базата. Проверете ја вашата интернет конекција!"));
+                MsgError(QStringLiteral(
+                    "Неуспешно поврзување со базата. Проверете ја вашата интернет конекција!"));
             else if (outcome == Outcome::Raised)
                 MsgError(QStringLiteral("Се појави проблем. Проверете ја вашата интернет конекција!"));
             if (!self)
@@ -104,7 +102,7 @@ void TfrmMain::stopWorkers()
     if (m_workersStopped)
         return;
     m_workersStopped = true;
-    m_panelRefresh->timer().stop();
+    m_panels->refresh().timer().stop();
     m_link->stop();
     if (m_databaseTask.joinable())
         m_databaseTask.join();
@@ -123,7 +121,7 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
-void TfrmMain::btnEExitClick()
+void TfrmMain::quit()
 {
     CloseProc();
     stopWorkers();
@@ -132,60 +130,27 @@ void TfrmMain::btnEExitClick()
 
 bool TfrmMain::FormKeyDown(int key)
 {
-    if (key != Qt::Key_Escape && key != Qt::Key_Back && key != 27 && key != 137)
+    if (key != Qt::Key_Escape && key != Qt::Key_Back)
         return false;
-    QWidget *active = TabControlMain->currentWidget();
-    if (active == tabRegister) {
-        if (TabControlRegister->currentWidget() == TabRegisterDevice) {
-            // Back from the first step of the registration: to the login tab.
-            TabShowTabs(TabControlMain, 17);
-            TabControlMain->setCurrentWidget(tabLogin);
-        } else if (TabControlRegister->currentWidget() == TabRegisterUser) {
-            if (m_state.LoginMode != 0) {
-                TabShowTabs(TabControlMain, 27);
-                TabControlMain->setCurrentWidget(TabUser);
-            } else {
-                slideTo(TabControlRegister, TabRegisterDevice);
-            }
-        }
-        return true;
-    }
-    if (active == tabManagers && TabControlManager->currentWidget() != TabManagerOverview) {
-        slideTo(TabControlManager, TabManagerOverview);
-        return true;
-    }
-    if (active == tabOverview && TabControlOverview->currentWidget() != TabOverviewMain) {
-        slideTo(TabControlOverview, TabOverviewMain);
-        return true;
-    }
-    if (active == TabUser && TabControlUser->currentWidget() != TabUserMain) {
-        if (TabControlUser->currentWidget() == TabUserDevices && TabControlDevices->currentWidget() != TabDevicesMain)
-            slideTo(TabControlDevices, TabDevicesMain);
-        else
-            slideTo(TabControlUser, TabUserMain);
-        return true;
-    }
-    TabControlMain->setCurrentWidget(tabExit);
+    auto *current = qobject_cast<Page *>(TabControlMain->currentWidget());
+    if (!current || !current->goBack())
+        setMainTab(QStringLiteral("tabExit"));
     return true;
 }
 
-void TfrmMain::slideTo(QStackedWidget *control, QWidget *page)
-{
-    control->setCurrentWidget(page);
-}
+// --- Messages, the busy overlay, feedback periods ---
 
-// --- Messages and the busy overlay ---
-
+// clang-format off
+void TfrmMain::btnEExitClick() { quit(); }
+bool TfrmMain::isLoadingShown() const { return !RectangleLoading->isHidden(); }
+void TfrmMain::startFeedback(int ms, const QString &command, bool fast) { new TLoad(this, ms, command, fast, m_state, *m_link, [this](const QString &e) { MsgError(e); }); }
 void TfrmMain::MsgWarning(const QString &text) { Messages::MsgWarning(this, text); }
 void TfrmMain::MsgError(const QString &text) { Messages::MsgError(this, text); }
 void TfrmMain::MsgSuccess(const QString &text) { Messages::MsgSuccess(this, text); }
 void TfrmMain::MsgInfo(const QString &text) { Messages::MsgInfo(this, text); }
 bool TfrmMain::MsgConfirm(const QString &text) { return Messages::MsgConfirm(this, text); }
-
-void TfrmMain::MsgConfirmProc(const QString &text, const std::function<void()> &proc)
-{
-    Messages::MsgConfirmProc(this, text, proc);
-}
+void TfrmMain::MsgConfirmProc(const QString &text, const std::function<void()> &proc) { Messages::MsgConfirmProc(this, text, proc); }
+// clang-format on
 
 void TfrmMain::LoadingShow()
 {
@@ -200,22 +165,8 @@ void TfrmMain::LoadingHide()
     RectangleLoading->hide();
     RectangleLoading->indicator()->setRunning(false);
     // The window is ready: the keyboard serves the login at once.
-    if (TabControlMain->currentWidget() == tabLogin && !PanelLogin->isHidden()) {
-        if (editLoginUsernameEnter->text().isEmpty())
-            editLoginUsernameEnter->setFocus();
-        else
-            editLoginPasswordEnter->setFocus();
-    }
-}
-
-bool TfrmMain::isLoadingShown() const
-{
-    return !RectangleLoading->isHidden();
-}
-
-void TfrmMain::startFeedback(int ms, const QString &command, bool fast)
-{
-    new TLoad(this, ms, command, fast, m_state, *m_link, [this](const QString &error) { MsgError(error); });
+    if (currentMainTab() == QLatin1String("tabLogin"))
+        page<LoginPage>()->focusLogin();
 }
 
 void TfrmMain::guarded(const std::function<void()> &body)

@@ -57,7 +57,9 @@ DeviceNamePage::DeviceNamePage(PageContext &context, InstallerSession &session, 
         SpeedButtonManagerDeviceNameChangeClick();
     });
     connect(EditManagerDeviceName, &QLineEdit::returnPressed, SpeedButtonManagerDeviceNameChange, &QPushButton::click);
-    connect(SpeedButton11, &QToolButton::clicked, this, [this] { goBack(); });
+    connect(SpeedButton11, &QToolButton::clicked, this, [this] {
+        m_ctx.window.slideTo(QStringLiteral("TabManagerOverview"));
+    });
 }
 
 void DeviceNamePage::SpeedButtonManagerDeviceNameClick()
@@ -94,8 +96,3 @@ void DeviceNamePage::SpeedButtonManagerDeviceNameChangeClick()
     m_ctx.window.slideTo(QStringLiteral("TabManagerOverview"));
 }
 
-bool DeviceNamePage::goBack()
-{
-    m_ctx.window.slideTo(QStringLiteral("TabManagerOverview"));
-    return true;
-}

@@ -21,7 +21,6 @@ public:
     // Stores the typed name.
     void SpeedButtonManagerDeviceNameChangeClick();
 
-    bool goBack() override;
 
     QLineEdit *EditManagerDeviceName = nullptr;
     QPushButton *SpeedButtonManagerDeviceNameChange = nullptr;

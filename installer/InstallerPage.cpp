@@ -59,25 +59,19 @@ QPushButton *textButton(const QString &name, const QString &text, QWidget *paren
 
 } // namespace
 
-InstallerPage::InstallerPage(PageContext &context, QWidget *parent) : Page(context, parent)
+InstallerPage::InstallerPage(PageContext &context, QWidget *parent)
+    : PageStack(context, QStringLiteral("tabManagers"), QStringLiteral("TabControlManager"), parent)
 {
-    setObjectName(QStringLiteral("tabManagers"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    TabControlManager = new QStackedWidget(this);
-    TabControlManager->setObjectName(QStringLiteral("TabControlManager"));
-    outer->addWidget(TabControlManager);
-
-    TabManagerOverview = new QWidget;
+    TabControlManager = control();
+    // The overview and the list of controllers are laid out here; the other
+    // three pages are classes of their own.
+    TabManagerOverview = addPage(new Page(m_ctx));
     TabManagerOverview->setObjectName(QStringLiteral("TabManagerOverview"));
-    TabManagerDevices = new QWidget;
+    TabManagerDevices = addPage(new Page(m_ctx));
     TabManagerDevices->setObjectName(QStringLiteral("TabManagerDevices"));
-    schematicPage = new SchematicChoicePage(m_ctx);
-    parametersPage = new ParametersPage(m_ctx);
-    deviceNamePage = new DeviceNamePage(m_ctx, session);
-    for (QWidget *page : std::initializer_list<QWidget *>{TabManagerOverview, TabManagerDevices, schematicPage,
-                                                          parametersPage, deviceNamePage})
-        TabControlManager->addWidget(page);
+    schematicPage = addPage(new SchematicChoicePage(m_ctx));
+    parametersPage = addPage(new ParametersPage(m_ctx));
+    deviceNamePage = addPage(new DeviceNamePage(m_ctx, session));
 
     buildOverview();
     buildDevices();
@@ -303,13 +297,11 @@ void InstallerPage::schematicChanged(int schematic)
 
 bool InstallerPage::goBack()
 {
-    if (!RectangleManagerOptions->isHidden() && RectangleManagerOptions->PanelRightHover->property("tag").toInt() == 1) {
+    // An open options panel slides out first; then every page leads back to the overview.
+    if (TabControlManager->currentWidget() == TabManagerOverview && !RectangleManagerOptions->isHidden() &&
+        RectangleManagerOptions->PanelRightHover->property("tag").toInt() == 1) {
         RectangleManagerOptionsClick();
         return true;
     }
-    if (TabControlManager->currentWidget() != TabManagerOverview) {
-        SpeedButtonManagerBackClick();
-        return true;
-    }
-    return false;
+    return PageStack::goBack();
 }

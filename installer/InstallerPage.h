@@ -1,7 +1,7 @@
 #pragma once
 
 #include "installer/InstallerSession.h"
-#include "ui/Page.h"
+#include "ui/PageStack.h"
 
 #include <functional>
 
@@ -20,7 +20,7 @@ class SchematicChoicePage;
 // controllers assigned to him, the chosen controller's overview with its
 // parameter list and options, and the inner pages for the parameters, the
 // schematic and the name.
-class InstallerPage : public Page {
+class InstallerPage : public PageStack {
     Q_OBJECT
 public:
     explicit InstallerPage(PageContext &context, QWidget *parent = nullptr);
@@ -52,8 +52,8 @@ public:
     InstallerSession session;
 
     QStackedWidget *TabControlManager = nullptr;
-    QWidget *TabManagerOverview = nullptr;
-    QWidget *TabManagerDevices = nullptr;
+    Page *TabManagerOverview = nullptr;
+    Page *TabManagerDevices = nullptr;
     ParametersPage *parametersPage = nullptr;
     SchematicChoicePage *schematicPage = nullptr;
     DeviceNamePage *deviceNamePage = nullptr;

@@ -282,8 +282,3 @@ void ParametersPage::resetEditor()
     NumberBoxManagerSelRegValue->setValue(0);
 }
 
-bool ParametersPage::goBack()
-{
-    m_ctx.window.slideTo(QStringLiteral("TabManagerOverview"));
-    return true;
-}

@@ -52,7 +52,6 @@ public:
     int rowNum(int k) const;
     void updateVal(int k, int value);
 
-    bool goBack() override;
 
     TRegisters Registers;
 

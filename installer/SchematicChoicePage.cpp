@@ -85,8 +85,3 @@ void SchematicChoicePage::SelectSchematic(const TSchem &schematic)
     });
 }
 
-bool SchematicChoicePage::goBack()
-{
-    m_ctx.window.slideTo(QStringLiteral("TabManagerOverview"));
-    return true;
-}

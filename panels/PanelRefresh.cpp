@@ -55,34 +55,22 @@ void PanelRefresh::rebuildIfNeeded()
 void PanelRefresh::refreshHoldingRegisters()
 {
     const RegisterCache<100> &regs = m_state.HoldingRegs;
-    try {
-        if (updateInstallerRows)
-            updateInstallerRows(regs);
-    } catch (...) {
-    }
+    if (updateInstallerRows)
+        updateInstallerRows(regs);
     showMode(regs[1]);
-    try {
-        for (const auto &field : m_builder.TempChangeFields) {
-            QList<int> values;
-            for (int r : field->TargetRegs)
-                values.append(regs[r]);
-            field->UpdateTempChange(values);
-        }
-    } catch (...) {
+    for (const auto &field : m_builder.TempChangeFields) {
+        QList<int> values;
+        for (int r : field->TargetRegs)
+            values.append(regs[r]);
+        field->UpdateTempChange(values);
     }
     // While a switch or mode command is pending, the cache still holds the
     // old values: putting them back would undo what the owner just did.
     if (!m_state.CommandPending) {
-        try {
-            for (const auto &field : m_builder.CheckBoxFields)
-                field->UpdateCheckBoxDevice(regs[field->TargetRegs.value(0)] == 1);
-        } catch (...) {
-        }
-        try {
-            for (const auto &field : m_builder.RadioButtonFields)
-                field->UpdateRadioButtonDevice(regs[field->TargetRegs.value(0)] == 1);
-        } catch (...) {
-        }
+        for (const auto &field : m_builder.CheckBoxFields)
+            field->UpdateCheckBoxDevice(regs[field->TargetRegs.value(0)] == 1);
+        for (const auto &field : m_builder.RadioButtonFields)
+            field->UpdateRadioButtonDevice(regs[field->TargetRegs.value(0)] == 1);
     }
     m_state.HoldingRegsUpdated = false;
 }
@@ -104,20 +92,14 @@ void PanelRefresh::showMode(int n)
 void PanelRefresh::refreshAnalogRegisters()
 {
     const RegisterCache<30> &regs = m_state.AnalogRegs;
-    try {
-        for (const auto &field : m_builder.SensorFields) {
-            QList<int> values;
-            for (int r : field->TargetRegs)
-                values.append(regs[r]);
-            field->UpdateSensorVal(values);
-        }
-    } catch (...) {
+    for (const auto &field : m_builder.SensorFields) {
+        QList<int> values;
+        for (int r : field->TargetRegs)
+            values.append(regs[r]);
+        field->UpdateSensorVal(values);
     }
-    try {
-        for (const auto &field : m_builder.EnableDisableFields)
-            field->UpdateEnableDisableDevice(regs[field->TargetRegs.value(0)] == 1);
-    } catch (...) {
-    }
+    for (const auto &field : m_builder.EnableDisableFields)
+        field->UpdateEnableDisableDevice(regs[field->TargetRegs.value(0)] == 1);
     m_state.AnalogRegsUpdated = false;
 }
 

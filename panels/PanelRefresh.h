@@ -27,7 +27,8 @@ public:
     // keeps the rebuild forced for the next tick.
     std::function<bool()> installerDeviceChosen;
     std::function<void(int schematic)> installerSchematicChanged;
-    // Installer mode: the parameter rows take their values from the holding registers.
+    // Installer mode: the parameter rows take their values from the holding
+    // registers (showing values only: it does not throw).
     std::function<void(const RegisterCache<100> &holdingRegs)> updateInstallerRows;
 
     // Runs after every rebuild of the panels (the window shows the new

@@ -1,31 +1,54 @@
-// The main window: start-up and shutdown with the settings file, the database
-// connection at start, tab sets, restricted look, language, Escape/Back keys,
-// the operating-mode choice.
+// The main window as a whole: start-up and shutdown with the settings file,
+// the database connection at start, tab sets, the restricted look across the
+// pages, language, Escape/Back keys, the title strip, and the flows that
+// cross pages (login and logout, the mode choice in the real window).
+#include "accounts/LoginPage.h"
+#include "accounts/ProfilePage.h"
+#include "accounts/TProfileField.h"
+#include "accounts/UsersPage.h"
+#include "app/ExitPage.h"
+#include "link/ClockPage.h"
+#include "link/DeviceLink.h"
+#include "panels/OverviewPage.h"
+#include "panels/PanelEngine.h"
+#include "panels/PanelRefresh.h"
+#include "panels/SettingsPage.h"
 #include "support/BrokerProcess.h"
 #include "support/DialogWatcher.h"
+#include "support/SimulatorProcess.h"
 #include "support/TestDatabase.h"
 #include "support/TopicRecorder.h"
 #include "support/VisibleTabs.h"
 #include "ui/CoverLayer.h"
+#include "ui/ListBox.h"
 #include "ui/MarkableTabWidget.h"
 #include "ui/PopupComboBox.h"
 #include "ui/StatusCircle.h"
+#include "ui/StatusStrip.h"
+#include "ui/TabSets.h"
 #include "ui/TfrmMain.h"
+#include "ui/TitleStrip.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 namespace {
+
+const QStringList ownerTabs{"tabOverview", "tabSettings", "tabDevices", "TabUser", "tabExit"};
+const QStringList loggedOutTabs{"tabLogin", "tabExit"};
 
 struct Fixture {
     QTemporaryDir dir;
@@ -60,6 +83,56 @@ struct Fixture {
     }
 };
 
+// The inner page control of the main tab or page with this name.
+QStackedWidget *control(TfrmMain &w, const QString &stack)
+{
+    return static_cast<PageStack *>(w.page(stack))->control();
+}
+
+QString current(TfrmMain &w, const QString &stack)
+{
+    return control(w, stack)->currentWidget()->objectName();
+}
+
+// Presses a main tab as a person does.
+void clickTab(TfrmMain &w, const QString &tab)
+{
+    QTabBar *bar = w.TabControlMain->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(w.TabControlMain->indexOf(w.page(tab))).center());
+}
+
+bool covered(TfrmMain &w)
+{
+    return !w.findChildren<CoverLayer *>(QStringLiteral("Rect")).isEmpty();
+}
+
+// Opens the mode list as a person does, with a click on the box.
+void openList(PopupComboBox *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTRY_VERIFY(box->view()->isVisible());
+    // The release of a click that comes within a double-click time of the
+    // opening one is taken as part of it; a person is never that quick.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+}
+
+// Clicks entry row in the open list's view.
+void clickEntry(PopupComboBox *box, int row)
+{
+    QAbstractItemView *view = box->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(box->model()->index(row, 0)).center());
+    QTRY_VERIFY(!view->isVisible());
+}
+
+QStringList userNames(TfrmMain &w)
+{
+    QStringList names;
+    for (TProfileField *f : w.page<UsersPage>()->ProfileFields)
+        names << f->name();
+    return names;
+}
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -78,8 +151,8 @@ private slots:
     void escapeWalksBack();
     void titleStrip();
     void idleOverviewDoesNotRepaint();
-    void schematicPicturePage_data();
-    void schematicPicturePage();
+    void loginAndLogoutAcrossPages();
+    void furtherUserGetsRestrictedLook();
     void modeChoice();
     void repeatedStartAndCloseWhilePolling();
 };
@@ -94,16 +167,17 @@ void TestMainWindow::firstStartShowsDefaultsAndWritesSettingsOnExit()
     QVERIFY(!w->isLoadingShown());
     QCOMPARE(w->size(), QSize(1000, 700));
     QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(w->editLoginUsernameEnter->text(), QString());
-    QCOMPARE(w->editLoginPasswordEnter->text(), QString());
-    QCOMPARE(w->btnEExit->text(), QStringLiteral("ИЗЛЕЗ"));
+    LoginPage *login = w->page<LoginPage>();
+    QCOMPARE(login->editLoginUsernameEnter->text(), QString());
+    QCOMPARE(login->editLoginPasswordEnter->text(), QString());
+    QCOMPARE(w->page<ExitPage>()->btnEExit->text(), QStringLiteral("ИЗЛЕЗ"));
     QCOMPARE(w->state().SchematicNumber, 1);
-    QCOMPARE(visibleTabs(w->TabControlMain), (QStringList{QStringLiteral("tabLogin"), QStringLiteral("tabExit")}));
-    QCOMPARE(w->TabControlMain->currentWidget(), w->tabLogin);
-    QCOMPARE(w->lblConnected->text(), QString());
-    QCOMPARE(w->circleConnected->fill(), 0xFFEAEBEAu);
+    QCOMPARE(visibleTabs(w->TabControlMain), loggedOutTabs);
+    QCOMPARE(w->currentMainTab(), QStringLiteral("tabLogin"));
+    QCOMPARE(w->rectConnected->lblConnected->text(), QString());
+    QCOMPARE(w->rectConnected->circleConnected->fill(), 0xFFEAEBEAu);
     // The keyboard serves the login at once.
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->editLoginUsernameEnter));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(login->editLoginUsernameEnter));
 
     QVERIFY(!QFile::exists(f.settingsPath));
     w->move(40, 60);
@@ -120,15 +194,17 @@ void TestMainWindow::firstStartShowsDefaultsAndWritesSettingsOnExit()
 void TestMainWindow::rememberedLoginAndPosition()
 {
     Fixture f;
-    f.writeSettings(QStringLiteral("[User]\nName=demo\nPass=лоз\nSchematic=15\n[FormPosition]\nLeft=33\nTop=44\n"));
+    f.writeSettings(
+        QStringLiteral("[User]\nName=demo\nPass=лоз\nSchematic=15\n[FormPosition]\nLeft=33\nTop=44\n"));
     auto w = f.start();
     QTRY_VERIFY(w->databaseTaskDone());
-    QCOMPARE(w->editLoginUsernameEnter->text(), QStringLiteral("demo"));
-    QCOMPARE(w->editLoginPasswordEnter->text(), QStringLiteral("лоз"));
+    LoginPage *login = w->page<LoginPage>();
+    QCOMPARE(login->editLoginUsernameEnter->text(), QStringLiteral("demo"));
+    QCOMPARE(login->editLoginPasswordEnter->text(), QStringLiteral("лоз"));
     QCOMPARE(w->state().SchematicNumber, 15);
     QCOMPARE(w->pos(), QPoint(33, 44));
     // With the name filled in, the password field takes the focus.
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->editLoginPasswordEnter));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(login->editLoginPasswordEnter));
 }
 
 void TestMainWindow::languageCode_data()
@@ -137,9 +213,22 @@ void TestMainWindow::languageCode_data()
     QTest::addColumn<QString>("exitButton");
     QTest::addColumn<QString>("exitQuestion");
     QTest::addColumn<QString>("modeEntry");
-    QTest::newRow("en") << "en" << "EXIT" << "DO YOU WANT TO CLOSE THE APP?" << "AUTOMATIC";
-    QTest::newRow("mk") << "mk" << "ИЗЛЕЗ" << "Дали сакате да ја затворите апликацијата?" << "АВТОМАТСКИ";
-    QTest::newRow("de") << "de" << "ИЗЛЕЗ" << "Дали сакате да ја затворите апликацијата?" << "АВТОМАТСКИ";
+    QTest::addColumn<QString>("timerSwitch");
+    QTest::newRow("en") << "en"
+                        << "EXIT"
+                        << "DO YOU WANT TO CLOSE THE APP?"
+                        << "AUTOMATIC"
+                        << "TIMER MODE ON OTHER DEVICE";
+    QTest::newRow("mk") << "mk"
+                        << "ИЗЛЕЗ"
+                        << "Дали сакате да ја затворите апликацијата?"
+                        << "АВТОМАТСКИ"
+                        << "ОВОЗМОЖИ ТАЈМЕРИ НА НАДВ. УРЕД";
+    QTest::newRow("de") << "de"
+                        << "ИЗЛЕЗ"
+                        << "Дали сакате да ја затворите апликацијата?"
+                        << "АВТОМАТСКИ"
+                        << "ОВОЗМОЖИ ТАЈМЕРИ НА НАДВ. УРЕД";
 }
 
 void TestMainWindow::languageCode()
@@ -148,15 +237,24 @@ void TestMainWindow::languageCode()
     QFETCH(QString, exitButton);
     QFETCH(QString, exitQuestion);
     QFETCH(QString, modeEntry);
+    QFETCH(QString, timerSwitch);
     Fixture f;
     f.writeSettings(QStringLiteral("[User]\nLanguage=%1\n").arg(code));
     auto w = f.start();
     QTRY_VERIFY(w->databaseTaskDone());
-    QCOMPARE(w->btnEExit->text(), exitButton);
-    QCOMPARE(w->LabelEConfirm->text(), exitQuestion);
-    QCOMPARE(w->cmbBoxMode->itemText(0), modeEntry);
+    QCOMPARE(w->page<ExitPage>()->btnEExit->text(), exitButton);
+    QCOMPARE(w->page<ExitPage>()->LabelEConfirm->text(), exitQuestion);
     // Texts outside the table stay Macedonian in every language.
-    QCOMPARE(w->btnLogin->text(), QStringLiteral("Влез"));
+    QCOMPARE(w->page<LoginPage>()->btnLogin->text(), QStringLiteral("Влез"));
+
+    // Panel fields, built once the database is there, show the language too.
+    w->TimerSchematicTimer();
+    SettingsPage *settings = w->page<SettingsPage>();
+    QCOMPARE(settings->cmbBoxMode->itemText(0), modeEntry);
+    QStringList texts;
+    for (QLabel *l : settings->listBoxSettings->findChildren<QLabel *>())
+        texts << l->text();
+    QVERIFY2(texts.contains(timerSwitch), qPrintable(texts.join(" | ")));
     w->close();
     w.reset();
     QCOMPARE(QSettings(f.settingsPath, QSettings::IniFormat).value("User/Language").toString(), code);
@@ -166,8 +264,10 @@ void TestMainWindow::databaseFailureAtStart_data()
 {
     QTest::addColumn<QString>("driver");
     QTest::addColumn<QString>("source");
-    QTest::newRow("SQLite file missing") << "QSQLITE" << "missing/termovia.sqlite";
-    QTest::newRow("SQL Server unreachable") << "QODBC" << "127.0.0.1:1";
+    QTest::newRow("SQLite file missing") << "QSQLITE"
+                                         << "missing/termovia.sqlite";
+    QTest::newRow("SQL Server unreachable") << "QODBC"
+                                            << "127.0.0.1:1";
 }
 
 void TestMainWindow::databaseFailureAtStart()
@@ -185,11 +285,12 @@ void TestMainWindow::databaseFailureAtStart()
     w = f.start(c);
     QTRY_VERIFY_WITH_TIMEOUT(w->databaseTaskDone(), 20000);
     QCOMPARE(watcher.texts(),
-             QStringList{QStringLiteral("Неуспешно поврзување со базата. Проверете ја вашата интернет конекција!")});
+             QStringList{
+                 QStringLiteral("Неуспешно поврзување со базата. Проверете ја вашата интернет конекција!")});
     QVERIFY(overlayWhileMessage);
     QVERIFY(!w->isLoadingShown());
     if (driver == QLatin1String("QSQLITE"))
-        QVERIFY(!QFile::exists(c.dbSource));  // never a silently created empty database
+        QVERIFY(!QFile::exists(c.dbSource)); // never a silently created empty database
 }
 
 void TestMainWindow::tabSets_data()
@@ -221,10 +322,10 @@ void TestMainWindow::tabSets()
     QTRY_VERIFY(w->databaseTaskDone());
     w->state().ActiveUser.AccessLvl = access;
     w->AccessChangeLook();
-    w->TabShowTabs(w->TabControlMain, set);
+    w->showMainTabs(set);
     QCOMPARE(visibleTabs(w->TabControlMain), visible);
     if (!active.isEmpty())
-        QCOMPARE(w->TabControlMain->currentWidget()->objectName(), active);
+        QCOMPARE(w->currentMainTab(), active);
 }
 
 void TestMainWindow::tabColourMarksAndUnmarks()
@@ -232,12 +333,10 @@ void TestMainWindow::tabColourMarksAndUnmarks()
     MarkableTabWidget tabs;
     auto *page = new QWidget;
     tabs.addTab(page, QStringLiteral("Пон"));
-    Fixture f;
-    auto w = f.start();
-    w->TabColor(&tabs, page, true, 0xFFFF0000u);
+    TabColor(&tabs, page, true, 0xFFFF0000u);
     QCOMPARE(tabs.tabBar()->tabTextColor(0), QColor(Qt::red));
     QVERIFY(tabs.markableTabBar()->isTabMarked(0));
-    w->TabColor(&tabs, page, false, 0xFFFF0000u);
+    TabColor(&tabs, page, false, 0xFFFF0000u);
     QCOMPARE(tabs.tabBar()->tabTextColor(0), QColor(Qt::black));
     QVERIFY(!tabs.markableTabBar()->isTabMarked(0));
 }
@@ -247,15 +346,17 @@ void TestMainWindow::restrictedLook()
     Fixture f;
     auto w = f.start();
     QTRY_VERIFY(w->databaseTaskDone());
+    QWidget *administratorOnly[] = {w->page<UsersPage>()->btnPCreateNewUser,
+                                    w->findChild<QWidget *>(QStringLiteral("PanelSetTimerContainer")),
+                                    w->page<ClockPage>()->PanelSynchronize,
+                                    w->findChild<QWidget *>(QStringLiteral("LayoutDevicesAddNew"))};
     for (int level : {1, 0, -1}) {
         w->state().ActiveUser.AccessLvl = level;
         w->AccessChangeLook();
         const bool full = level != 1;
-        QCOMPARE(!w->btnPCreateNewUser->isHidden(), full);
-        QCOMPARE(!w->PanelSetTimerContainer->isHidden(), full);
-        QCOMPARE(!w->PanelSynchronize->isHidden(), full);
-        QCOMPARE(!w->LayoutDevicesAddNew->isHidden(), full);
-        QCOMPARE(w->tabSettings->property("tag").toInt(), full ? 2 : 100);
+        for (QWidget *control : administratorOnly)
+            QVERIFY2(control->isHidden() != full, qPrintable(control->objectName()));
+        QCOMPARE(w->page(QStringLiteral("tabSettings"))->property("tag").toInt(), full ? 2 : 100);
     }
 }
 
@@ -265,31 +366,50 @@ void TestMainWindow::escapeWalksBack()
     auto w = f.start();
     QTRY_VERIFY(w->databaseTaskDone());
     // Overview sub-page: back to the overview's first page, nothing closes.
-    w->TabShowTabs(w->TabControlMain, 27);
-    w->TabControlMain->setCurrentWidget(w->tabOverview);
-    w->TabControlOverview->setCurrentWidget(w->TabOverviewSchematic);
+    w->showMainTabs(27);
+    w->setMainTab(QStringLiteral("tabOverview"));
+    w->slideTo(QStringLiteral("TabOverviewSchematic"));
     QTest::keyClick(w.get(), Qt::Key_Escape);
-    QCOMPARE(w->TabControlOverview->currentWidget(), w->TabOverviewMain);
-    QCOMPARE(w->TabControlMain->currentWidget(), w->tabOverview);
+    QCOMPARE(current(*w, "tabOverview"), QStringLiteral("TabOverviewMain"));
+    QCOMPARE(w->currentMainTab(), QStringLiteral("tabOverview"));
     // On the first page: to the exit tab; the program stays open.
     QTest::keyClick(w.get(), Qt::Key_Escape);
-    QCOMPARE(w->TabControlMain->currentWidget(), w->tabExit);
+    QCOMPARE(w->currentMainTab(), QStringLiteral("tabExit"));
     QVERIFY(w->isVisible());
-    // Profile: a sub-page goes back to the profile's first page.
-    w->TabControlMain->setCurrentWidget(w->TabUser);
-    w->TabControlUser->setCurrentIndex(1);
+    // Profile: a sub-page goes back to the profile's first page; the
+    // controllers' pages go back to their own first page first.
+    w->setMainTab(QStringLiteral("TabUser"));
+    w->slideTo(QStringLiteral("TabUserUsers"));
     QTest::keyClick(w.get(), Qt::Key_Escape);
-    QCOMPARE(w->TabControlUser->currentWidget(), w->TabUserMain);
+    QCOMPARE(current(*w, "TabUser"), QStringLiteral("TabUserMain"));
+    w->slideTo(QStringLiteral("TabUserDevices"));
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    QCOMPARE(current(*w, "TabUser"), QStringLiteral("TabUserMain"));
     // Registration, first step: back to the login tab with its tab set.
-    w->TabShowTabs(w->TabControlMain, 37);
-    w->TabControlRegister->setCurrentWidget(w->TabRegisterDevice);
+    w->showMainTabs(37);
+    w->slideTo(QStringLiteral("TabRegisterDevice"));
     QTest::keyClick(w.get(), Qt::Key_Escape);
-    QCOMPARE(w->TabControlMain->currentWidget(), w->tabLogin);
-    QCOMPARE(visibleTabs(w->TabControlMain), (QStringList{QStringLiteral("tabLogin"), QStringLiteral("tabExit")}));
+    QCOMPARE(w->currentMainTab(), QStringLiteral("tabLogin"));
+    QCOMPARE(visibleTabs(w->TabControlMain), loggedOutTabs);
+    // Registration, user step, nobody logged in: back to the first step.
+    w->showMainTabs(37);
+    w->slideTo(QStringLiteral("TabRegisterUser"));
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    QCOMPARE(current(*w, "tabRegister"), QStringLiteral("TabRegisterDevice"));
     // Escape in a text field works the same.
-    w->editLoginUsernameEnter->setFocus();
-    QTest::keyClick(w->editLoginUsernameEnter, Qt::Key_Escape);
-    QCOMPARE(w->TabControlMain->currentWidget(), w->tabExit);
+    w->setMainTab(QStringLiteral("tabLogin"));
+    w->page<LoginPage>()->editLoginUsernameEnter->setFocus();
+    QTest::keyClick(w->page<LoginPage>()->editLoginUsernameEnter, Qt::Key_Escape);
+    QCOMPARE(w->currentMainTab(), QStringLiteral("tabExit"));
+
+    // A click on the overview's tab while its schedule page is open returns
+    // to the overview's first page.
+    w->showMainTabs(27);
+    w->setMainTab(QStringLiteral("tabSettings"));
+    w->slideTo(QStringLiteral("TabOverviewSchedule"));
+    clickTab(*w, QStringLiteral("tabOverview"));
+    QCOMPARE(w->currentMainTab(), QStringLiteral("tabOverview"));
+    QCOMPARE(current(*w, "tabOverview"), QStringLiteral("TabOverviewMain"));
 }
 
 void TestMainWindow::titleStrip()
@@ -297,32 +417,33 @@ void TestMainWindow::titleStrip()
     Fixture f;
     auto w = f.start();
     QTRY_VERIFY(w->databaseTaskDone());
+    TitleStrip *strip = w->RectangleBorder;
     QCOMPARE(w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized), Qt::WindowStates());
-    w->ImageBorderMaximizeClick();
+    QTest::mouseClick(strip->ImageBorderMaximize, Qt::LeftButton);
     QTRY_VERIFY(w->windowState() & Qt::WindowMaximized);
-    QTest::mouseDClick(w->RectangleBorder, Qt::LeftButton, {}, QPoint(300, 20));
+    QTest::mouseDClick(strip, Qt::LeftButton, {}, QPoint(300, 20));
     QTRY_VERIFY(!(w->windowState() & Qt::WindowMaximized));
-    QTest::mouseDClick(w->RectangleBorder, Qt::LeftButton, {}, QPoint(300, 20));
+    QTest::mouseDClick(strip, Qt::LeftButton, {}, QPoint(300, 20));
     QTRY_VERIFY(w->windowState() & Qt::WindowMaximized);
-    w->ImageBorderMaximizeClick();
+    QTest::mouseClick(strip->ImageBorderMaximize, Qt::LeftButton);
     QTRY_VERIFY(!(w->windowState() & Qt::WindowMaximized));
-    w->ImageBorderMinimizeClick();
+    QTest::mouseClick(strip->ImageBorderMinimize, Qt::LeftButton);
     QTRY_VERIFY(w->windowState() & Qt::WindowMinimized);
-    w->ImageBorderMaximizeClick();  // minimised counts as not normal: restore
+    w->ImageBorderMaximizeClick(); // minimised counts as not normal: restore
     QTRY_COMPARE(w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized), Qt::WindowStates());
 
     // Hovering over the strip never moves the window; dragging with the left button does.
     w->showNormal();
     w->move(50, 50);
     const QPoint start = w->pos();
-    QTest::mouseMove(w->RectangleBorder, QPoint(300, 10));
-    QTest::mouseMove(w->RectangleBorder, QPoint(400, 30));
+    QTest::mouseMove(strip, QPoint(300, 10));
+    QTest::mouseMove(strip, QPoint(400, 30));
     QCOMPARE(w->pos(), start);
-    QTest::mousePress(w->RectangleBorder, Qt::LeftButton, {}, QPoint(300, 10));
-    QMouseEvent drag(QEvent::MouseMove, QPointF(340, 30), w->RectangleBorder->mapToGlobal(QPointF(340, 30)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w->RectangleBorder, &drag);
-    QTest::mouseRelease(w->RectangleBorder, Qt::LeftButton, {}, QPoint(340, 30));
+    QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(300, 10));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(340, 30), strip->mapToGlobal(QPointF(340, 30)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(strip, &drag);
+    QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(340, 30));
     QCOMPARE(w->pos(), start + QPoint(40, 20));
 }
 
@@ -350,8 +471,8 @@ void TestMainWindow::idleOverviewDoesNotRepaint()
     QTRY_VERIFY(w->databaseTaskDone());
     w->state().SchematicNumber = 20;
     w->TimerSchematicTimer();
-    w->TabShowTabs(w->TabControlMain, 27);
-    w->TabControlMain->setCurrentWidget(w->tabOverview);
+    w->showMainTabs(27);
+    w->setMainTab(QStringLiteral("tabOverview"));
     QTest::qWait(300);
     PaintCounter counter;
     w->TabControlMain->installEventFilter(&counter);
@@ -360,88 +481,135 @@ void TestMainWindow::idleOverviewDoesNotRepaint()
     QVERIFY2(counter.paints < 5, qPrintable(QString::number(counter.paints)));
 }
 
-void TestMainWindow::schematicPicturePage_data()
+void TestMainWindow::loginAndLogoutAcrossPages()
 {
-    QTest::addColumn<int>("schematic");
-    QTest::addColumn<int>("shown");
-    QTest::newRow("1") << 1 << 1;
-    QTest::newRow("20") << 20 << 20;
-    QTest::newRow("2 has no picture") << 2 << -1;
-    QTest::newRow("99 has no picture") << 99 << -1;
-}
-
-void TestMainWindow::schematicPicturePage()
-{
-    QFETCH(int, schematic);
-    QFETCH(int, shown);
     Fixture f;
+    QVERIFY(f.broker.start());
     auto w = f.start();
     QTRY_VERIFY(w->databaseTaskDone());
-    w->state().SchematicNumber = schematic;
-    w->TimerSchematicTimer();
-    QCOMPARE(w->GlyphSchematic->property("schematicPicture").toInt(), shown);
-    QCOMPARE(w->GlyphSchematic->pixmap().isNull(), shown < 0);
+    DialogWatcher watcher;
+    LoginPage *login = w->page<LoginPage>();
+    login->editLoginUsernameEnter->setText(QStringLiteral("demo"));
+    login->editLoginPasswordEnter->setText(QStringLiteral("demo1234"));
+    TopicRecorder oldOut(f.broker, QStringLiteral("TV0001/Out"));
+    QTest::mouseClick(login->btnLogin, Qt::LeftButton);
 
-    w->TabShowTabs(w->TabControlMain, 27);
-    w->TabControlMain->setCurrentWidget(w->tabOverview);
-    w->sBtnOSchemeClick();
-    QCOMPARE(w->TabControlOverview->currentWidget(), w->TabOverviewSchematic);
-    // The resize button toggles between filling the box and a free size one
-    // and a half times as wide as high, scrolled sideways.
-    w->sBtnSchemeResizeClick();
-    const int h = w->HorzScrollBoxSchematic->viewport()->height();
-    QCOMPARE(w->GlyphSchematic->size(), QSize(h * 3 / 2, h));
-    w->sBtnSchemeResizeClick();
-    QTRY_COMPARE(w->GlyphSchematic->size(), w->HorzScrollBoxSchematic->viewport()->size());
-    QTest::keyClick(w.get(), Qt::Key_Escape);
-    QCOMPARE(w->TabControlOverview->currentWidget(), w->TabOverviewMain);
+    // Every page shows the new user: the overview his controller, the profile
+    // his name and badge, the users page his account's users.
+    QVERIFY(watcher.texts().isEmpty());
+    QCOMPARE(visibleTabs(w->TabControlMain), ownerTabs);
+    QCOMPARE(w->currentMainTab(), QStringLiteral("tabOverview"));
+    QCOMPARE(current(*w, "tabOverview"), QStringLiteral("TabOverviewMain"));
+    QCOMPARE(w->page<OverviewPage>()->lblPDeviceName->text(), QStringLiteral("Куќа"));
+    QCOMPARE(w->page<ProfilePage>()->lblPUsername->text(), QStringLiteral("demo"));
+    QVERIFY(!w->page<ProfilePage>()->GlyphProfileIsAdmin->isHidden());
+    QCOMPARE(userNames(*w), (QStringList{"demo", "marija"}));
+    QCOMPARE(w->page<UsersPage>()->lblPNumUsers->text(), QStringLiteral("2"));
+    QCOMPARE(w->panels().refresh().tag(), 1);
+    QTRY_COMPARE(w->rectConnected->lblConnected->text(), QStringLiteral("ПОВРЗАНО"));
+    QVERIFY(oldOut.waitFor(QStringLiteral("TV0001/Out 3;4;1;50;")));
+    QTRY_VERIFY_WITH_TIMEOUT(!covered(*w), 5000);
+
+    // Logout from the profile page, confirmed in the real dialog.
+    w->page<ClockPage>()->lblSyTimeCOntroller->setText(QStringLiteral("12:34"));
+    clickTab(*w, QStringLiteral("TabUser"));
+    QCOMPARE(current(*w, "TabUser"), QStringLiteral("TabUserMain"));
+    QTest::mouseClick(w->page<ProfilePage>()->SpeedButtonUserLogout, Qt::LeftButton);
+    QCOMPARE(watcher.texts().last(), QStringLiteral("Дали сакате да се одјавите?"));
+    QCOMPARE(w->state().LoginMode, 0);
+    QCOMPARE(visibleTabs(w->TabControlMain), loggedOutTabs);
+    QCOMPARE(w->currentMainTab(), QStringLiteral("tabLogin"));
+    QVERIFY(userNames(*w).isEmpty());
+    QCOMPARE(w->page<UsersPage>()->ListBoxProfile->count(), 0);
+    QCOMPARE(w->page<ClockPage>()->lblSyTimeCOntroller->text(), QStringLiteral("00:00"));
+    QTRY_VERIFY(!w->link().isConnected());
+    QCOMPARE(login->editLoginUsernameEnter->text(), QStringLiteral("demo")); // the fields keep their text
+
+    // Another account: only its users, only its controller.
+    TopicRecorder newOut(f.broker, QStringLiteral("TV0003/Out"));
+    const int oldCount = int(oldOut.messages().size());
+    login->editLoginUsernameEnter->setText(QStringLiteral("petar"));
+    QTest::mouseClick(login->btnLogin, Qt::LeftButton);
+    QCOMPARE(w->state().LoginMode, 1);
+    QCOMPARE(userNames(*w), QStringList{QStringLiteral("petar")});
+    QCOMPARE(w->page<OverviewPage>()->lblPDeviceName->text(), QStringLiteral("Стан"));
+    QVERIFY(newOut.waitFor(QStringLiteral("TV0003/Out 3;4;1;50;")));
+    QCOMPARE(oldOut.messages().size(), oldCount);
+}
+
+void TestMainWindow::furtherUserGetsRestrictedLook()
+{
+    Fixture f;
+    QVERIFY(f.broker.start());
+    auto w = f.start();
+    QTRY_VERIFY(w->databaseTaskDone());
+    LoginPage *login = w->page<LoginPage>();
+    login->editLoginUsernameEnter->setText(QStringLiteral("marija"));
+    login->editLoginPasswordEnter->setText(QStringLiteral("demo1234"));
+    QTest::mouseClick(login->btnLogin, Qt::LeftButton);
+    QCOMPARE(w->state().LoginMode, 1);
+    QCOMPARE(w->state().ActiveUser.AccessLvl, 1);
+    QCOMPARE(visibleTabs(w->TabControlMain),
+             (QStringList{"tabOverview", "tabDevices", "TabUser", "tabExit"}));
+    QVERIFY(w->page<ProfilePage>()->GlyphProfileIsAdmin->isHidden());
+    QVERIFY(w->page<UsersPage>()->btnPCreateNewUser->isHidden());
+    QVERIFY(w->page<ClockPage>()->PanelSynchronize->isHidden());
+    QCOMPARE(userNames(*w).size(), 2);
+    for (TProfileField *field : w->page<UsersPage>()->ProfileFields)
+        QVERIFY(!field->isDeleteVisible());
 }
 
 void TestMainWindow::modeChoice()
 {
     Fixture f;
     QVERIFY(f.broker.start());
+    SimulatorProcess sim(f.broker, {QStringLiteral("TV0001")}, {1});
+    QVERIFY(sim.start());
     f.writeSettings(QStringLiteral("[User]\nName=demo\nPass=demo1234\n"));
     auto w = f.start();
     QTRY_VERIFY(w->databaseTaskDone());
+    QApplication::setActiveWindow(w.get());
     DialogWatcher watcher;
-    w->btnLoginClick();
-    QTRY_COMPARE(w->lblConnected->text(), QStringLiteral("ПОВРЗАНО"));
     TopicRecorder out(f.broker, QStringLiteral("TV0001/Out"));
-    // The login's feedback period covers the window for 3000 ms, then goes.
-    QVERIFY(!w->findChildren<CoverLayer *>(QStringLiteral("Rect")).isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(w->findChildren<CoverLayer *>(QStringLiteral("Rect")).isEmpty(), 5000);
+    QTest::mouseClick(w->page<LoginPage>()->btnLogin, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(w->state().HoldingRegs[1] == 1, 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(!covered(*w), 5000);
+    clickTab(*w, QStringLiteral("tabSettings"));
+    QCOMPARE(w->currentMainTab(), QStringLiteral("tabSettings"));
+    PopupComboBox *mode = w->page<SettingsPage>()->cmbBoxMode;
+    QLabel *shown = w->page<OverviewPage>()->lblOMode;
+    QTRY_COMPARE(mode->currentText(), QStringLiteral("АВТОМАТСКИ"));
 
-    // Same entry: nothing is sent, no feedback period starts.
-    const int layersBefore = int(w->findChildren<CoverLayer *>(QStringLiteral("Rect")).size());
-    w->cmbBoxMode->setCurrentIndex(0);
-    w->cmbBoxMode->showPopup();
-    w->cmbBoxMode->hidePopup();
-    QTest::qWait(300);
-    QCOMPARE(out.count(QStringLiteral("TV0001/Out 3;6;1;1;")), 0);
-    QCOMPARE(int(w->findChildren<CoverLayer *>(QStringLiteral("Rect")).size()), layersBefore);
-
-    // A new entry: "ОДМОР" sends 3;6;1;2; and holds the switches' refresh.
-    w->cmbBoxMode->showPopup();
-    w->cmbBoxMode->setCurrentIndex(1);
-    w->cmbBoxMode->hidePopup();
+    // Keyboard: the list opened, one entry down, Enter. Sent once, and the
+    // refreshes that follow show the controller's new mode.
+    mode->setFocus();
+    QTest::keyClick(mode, Qt::Key_Space);
+    QTRY_VERIFY(mode->view()->isVisible());
+    QTest::keyClick(mode->view(), Qt::Key_Down);
+    QTest::keyClick(mode->view(), Qt::Key_Return);
     QVERIFY(out.waitFor(QStringLiteral("TV0001/Out 3;6;1;2;")));
     QVERIFY(w->state().CommandPending);
-    QCOMPARE(int(w->findChildren<CoverLayer *>(QStringLiteral("Rect")).size()), layersBefore + 1);
-    QTRY_VERIFY_WITH_TIMEOUT(!w->state().CommandPending, 5000);
+    QVERIFY(covered(*w));
+    QTRY_VERIFY_WITH_TIMEOUT(!covered(*w) && !w->state().CommandPending, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(w->state().HoldingRegs[1] == 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(shown->text(), QStringLiteral("ОДМОР"), 5000);
+    QCOMPARE(mode->currentText(), QStringLiteral("ОДМОР"));
 
-    // Broker gone: the choice is not sent, so the list shows the mode it had,
-    // then the error; no feedback period starts.
-    f.broker.kill();
-    QTRY_VERIFY(w->lblConnected->text() != QStringLiteral("ПОВРЗАНО"));
-    QTRY_VERIFY_WITH_TIMEOUT(w->findChildren<CoverLayer *>(QStringLiteral("Rect")).isEmpty(), 5000);
-    w->cmbBoxMode->showPopup();
-    w->cmbBoxMode->setCurrentIndex(0);
-    w->cmbBoxMode->hidePopup();
-    QCOMPARE(watcher.texts().size(), 1);
-    QCOMPARE(w->cmbBoxMode->currentIndex(), 1);
+    // Mouse: the list closed on the entry it showed sends nothing and covers
+    // nothing; then a click on the other entry sends it, once.
+    openList(mode);
+    clickEntry(mode, 1);
+    QVERIFY(!covered(*w));
     QVERIFY(!w->state().CommandPending);
-    QVERIFY(w->findChildren<CoverLayer *>(QStringLiteral("Rect")).isEmpty());
+    openList(mode);
+    clickEntry(mode, 0);
+    QVERIFY(out.waitFor(QStringLiteral("TV0001/Out 3;6;1;1;")));
+    QVERIFY(covered(*w));
+    QTRY_VERIFY_WITH_TIMEOUT(!covered(*w) && !w->state().CommandPending, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(shown->text(), QStringLiteral("АВТОМАТСКИ"), 5000);
+    QCOMPARE(out.messages().filter(QStringLiteral("TV0001/Out 3;6;1;")),
+             (QStringList{"TV0001/Out 3;6;1;2;", "TV0001/Out 3;6;1;1;"}));
+    QVERIFY(watcher.texts().isEmpty());
 }
 
 void TestMainWindow::repeatedStartAndCloseWhilePolling()
@@ -453,7 +621,7 @@ void TestMainWindow::repeatedStartAndCloseWhilePolling()
         auto w = f.start();
         QTRY_VERIFY(w->databaseTaskDone());
         w->btnLoginClick();
-        QTRY_COMPARE(w->lblConnected->text(), QStringLiteral("ПОВРЗАНО"));
+        QTRY_COMPARE(w->rectConnected->lblConnected->text(), QStringLiteral("ПОВРЗАНО"));
         QTest::qWait(50 * round);
         w->close();
         w.reset();

@@ -1,74 +1,79 @@
-// Navigation and window chrome of the main window: tab sets, tab captions,
-// the restricted look, the title strip, the operating-mode choice, the login
-// error timer, the language and the status strip.
+// The main window's chrome and what the pages ask of it: the main tabs and
+// their tab sets, the slides between inner pages, the translation, the
+// events told to every page, the title strip, and the handlers passed on to
+// the pages that own them.
+#include "accounts/LoginPage.h"
+#include "accounts/ProfilePage.h"
+#include "accounts/UsersPage.h"
+#include "link/ClockPage.h"
 #include "link/DeviceLink.h"
-#include "link/PublishError.h"
+#include "panels/OverviewPage.h"
+#include "panels/PanelEngine.h"
 #include "panels/PanelRefresh.h"
-#include "ui/ListBox.h"
-#include "ui/MarkableTabWidget.h"
-#include "ui/PictureList.h"
-#include "ui/PopupComboBox.h"
-#include "ui/StatusCircle.h"
+#include "panels/SchematicPage.h"
+#include "panels/SettingsPage.h"
 #include "ui/TabSets.h"
 #include "ui/TfrmMain.h"
+#include "ui/TitleStrip.h"
 #include "ui/TranslationTable.h"
+#include "ui/WidgetTranslation.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
-#include <QPushButton>
-#include <QStackedWidget>
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QToolButton>
 
-void TfrmMain::TabShowTabs(QTabWidget *TabCtrl, int TabTag)
+Page *TfrmMain::page(const QString &name) const
 {
-    ::TabShowTabs(TabCtrl, TabTag);
+    return TabControlMain ? TabControlMain->findChild<Page *>(name) : nullptr;
 }
 
-void TfrmMain::TabColor(QTabWidget *tabs, QWidget *tab, bool Enable, QRgb Clr)
+void TfrmMain::setMainTab(const QString &tabName)
 {
-    ::TabColor(tabs, tab, Enable, Clr);
+    if (Page *tab = page(tabName); tab && TabControlMain->indexOf(tab) >= 0)
+        TabControlMain->setCurrentWidget(tab);
 }
 
-void TfrmMain::AccessChangeLook()
+void TfrmMain::setMainTabTag(const QString &tabName, int tag)
 {
-    const bool restricted = m_state.ActiveUser.AccessLvl == 1;
-    btnPCreateNewUser->setVisible(!restricted);
-    tabSettings->setProperty("tag", restricted ? 100 : 2);
-    PanelSetTimerContainer->setVisible(!restricted);
-    PanelSynchronize->setVisible(!restricted);
-    LayoutDevicesAddNew->setVisible(!restricted);
+    if (Page *tab = page(tabName); tab && TabControlMain->indexOf(tab) >= 0)
+        tab->setProperty("tag", tag);
+}
+
+QString TfrmMain::currentMainTab() const
+{
+    return TabControlMain->currentWidget() ? TabControlMain->currentWidget()->objectName() : QString();
+}
+
+void TfrmMain::slideTo(const QString &pageName)
+{
+    Page *target = page(pageName);
+    for (QWidget *w = target ? target->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto *stack = qobject_cast<PageStack *>(w)) {
+            stack->slideTo(target);
+            return;
+        }
+    }
+}
+
+void TfrmMain::broadcast(void (Page::*event)())
+{
+    // A page may show a message, and the window may be gone when it returns.
+    QPointer<TfrmMain> self(this);
+    const QList<QPointer<Page>> pages(m_pages.cbegin(), m_pages.cend());
+    for (const QPointer<Page> &p : pages) {
+        if (!self)
+            return;
+        if (p)
+            (p->*event)();
+    }
 }
 
 void TfrmMain::TabControlMainChange()
 {
-    if (TabControlMain->currentWidget() == TabUser)
-        ActiveUserCredentials(m_state.ActiveUser);
-}
-
-void TfrmMain::tabOverviewMouseDown()
-{
-    listBoxOverview->scrollToTop();
-    TabControlOverview->setCurrentWidget(TabOverviewMain);
-}
-
-void TfrmMain::tabSettingsMouseDown()
-{
-    listBoxSettings->scrollToTop();
-}
-
-void TfrmMain::TabUserMouseDown()
-{
-    TabControlUser->setCurrentWidget(TabUserMain);
-}
-
-void TfrmMain::ImageBorderMinimizeClick()
-{
-    showMinimized();
+    if (currentMainTab() == QLatin1String("TabUser"))
+        page<UsersPage>()->ActiveUserCredentials(m_state.ActiveUser);
 }
 
 void TfrmMain::ImageBorderMaximizeClick()
@@ -79,137 +84,62 @@ void TfrmMain::ImageBorderMaximizeClick()
         showMaximized();
 }
 
-void TfrmMain::ImageBorderCloseClick()
-{
-    CloseProc();
-    stopWorkers();
-    qApp->quit();
-}
-
 void TfrmMain::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::WindowStateChange && ImageBorderMaximize) {
-        const bool maximised = windowState() & Qt::WindowMaximized;
-        ImageBorderMaximize->setIcon(PictureList::namedIcon(maximised ? QStringLiteral("title-restore")
-                                                                      : QStringLiteral("title-maximize")));
-    }
+    if (event->type() == QEvent::WindowStateChange && RectangleBorder)
+        RectangleBorder->showWindowState(windowState());
     QMainWindow::changeEvent(event);
-}
-
-void TfrmMain::cmbBoxModeClick()
-{
-    cmbBoxMode->setProperty("tag", cmbBoxMode->currentIndex());
-}
-
-void TfrmMain::cmbBoxModeClosePopup()
-{
-    const int index = cmbBoxMode->currentIndex();
-    const int before = cmbBoxMode->property("tag").toInt();
-    if (index == before)
-        return;
-    try {
-        m_link->WriteHREG(1, index + 1);
-    } catch (const PublishError &e) {
-        // Not sent: show the mode the controller still has, then the error.
-        cmbBoxMode->setCurrentIndex(before);
-        MsgError(e.text());
-        return;
-    }
-    m_state.CommandPending = true;
-    startFeedback(6000, QString(), true);
-}
-
-void TfrmMain::timerUniversalTimer()
-{
-    lblLoginError->hide();
-    LabelLoginManagerError->hide();
-    timerUniversal.stop();
-}
-
-void TfrmMain::applyLanguage(QWidget *root)
-{
-    // The language is chosen once at start. With "en", every text equal to an
-    // entry of the table shows the entry's English text; panel fields built
-    // later pass through here too. Any other code leaves the designed
-    // Macedonian texts as they are.
-    if (Lang->isEmpty())
-        return;
-    if (!root)
-        root = this;
-    auto english = [this](const QObject *o, const QString &text) {
-        return Lang->lookup(o->property("translateUpperCase").toBool() ? text.toUpper() : text);
-    };
-    for (QLabel *l : root->findChildren<QLabel *>()) {
-        const QString e = english(l, l->text());
-        if (!e.isEmpty())
-            l->setText(e);
-    }
-    for (QAbstractButton *b : root->findChildren<QAbstractButton *>()) {
-        const QString e = english(b, b->text());
-        if (!e.isEmpty())
-            b->setText(e);
-    }
-    for (QLineEdit *edit : root->findChildren<QLineEdit *>()) {
-        const QString e = english(edit, edit->placeholderText());
-        if (!e.isEmpty())
-            edit->setPlaceholderText(e);
-    }
-    for (QComboBox *c : root->findChildren<QComboBox *>()) {
-        for (int i = 0; i < c->count(); ++i) {
-            const QString e = english(c, c->itemText(i));
-            if (!e.isEmpty())
-                c->setItemText(i, e);
-        }
-    }
-    for (QTabWidget *t : root->findChildren<QTabWidget *>()) {
-        for (int i = 0; i < t->count(); ++i) {
-            const QString e = english(t, t->tabText(i));
-            if (!e.isEmpty())
-                t->setTabText(i, e);
-        }
-    }
-}
-
-void TfrmMain::showLinkStatus(const QString &text, QRgb colour)
-{
-    lblConnected->setText(text);
-    lblConnected->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(colour).name(QColor::HexArgb)));
-}
-
-void TfrmMain::setCircleColour(QRgb colour)
-{
-    circleConnected->setFill(colour);
-}
-
-void TfrmMain::ConnectMQTT()
-{
-    m_link->ConnectMQTT();
 }
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == panelbackground && event->type() == QEvent::Resize && rectConnected) {
         layoutLayers();
-    } else if (watched == TabControlMain && event->type() == QEvent::Paint && m_panelRefresh) {
-        m_panelRefresh->FlowLayoutSensorsResize();
-    } else if (watched == RectangleBorder) {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            ImageBorderMaximizeClick();
-            return true;
-        }
-        if (m_titleMover.handle(this, event))
-            return true;
-    } else if (TabControlMain && watched == TabControlMain->tabBar() && event->type() == QEvent::MouseButtonPress) {
-        auto *me = static_cast<QMouseEvent *>(event);
-        const int index = TabControlMain->tabBar()->tabAt(me->position().toPoint());
-        QWidget *page = index >= 0 ? TabControlMain->widget(index) : nullptr;
-        // A click on a main tab always lands on that tab's first page, at the top.
-        if (page == tabOverview)
+    } else if (watched == TabControlMain && event->type() == QEvent::Paint && m_panels) {
+        m_panels->refresh().FlowLayoutSensorsResize();
+    } else if (TabControlMain && watched == TabControlMain->tabBar() &&
+               event->type() == QEvent::MouseButtonPress) {
+        // A press on a main tab always lands on that tab's first page, at the top.
+        const int index =
+            TabControlMain->tabBar()->tabAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        const QString tab = index >= 0 ? TabControlMain->widget(index)->objectName() : QString();
+        if (tab == QLatin1String("tabOverview"))
             tabOverviewMouseDown();
-        else if (page == tabSettings)
+        else if (tab == QLatin1String("tabSettings"))
             tabSettingsMouseDown();
-        else if (page == TabUser)
+        else if (tab == QLatin1String("TabUser"))
             TabUserMouseDown();
     }
     return QMainWindow::eventFilter(watched, event);
 }
+
+// --- One-line services, and the handlers of the pages, passed on ---
+// clang-format off
+void TfrmMain::showMainTabs(int TabTag) { TabShowTabs(TabControlMain, TabTag); }
+void TfrmMain::translate(QWidget *root) { applyTranslation(*Lang, root); }
+void TfrmMain::loggedIn() { broadcast(&Page::onLogin); }
+void TfrmMain::loggedOut() { broadcast(&Page::onLogout); }
+void TfrmMain::controllerChanged() { broadcast(&Page::onControllerChanged); }
+void TfrmMain::AccessChangeLook() { broadcast(&Page::applyAccess); }
+void TfrmMain::ImageBorderMinimizeClick() { showMinimized(); }
+void TfrmMain::ImageBorderCloseClick() { quit(); }
+void TfrmMain::ConnectMQTT() { m_link->ConnectMQTT(); }
+
+void TfrmMain::tabOverviewMouseDown() { page<OverviewPage>()->tabOverviewMouseDown(); }
+void TfrmMain::tabSettingsMouseDown() { page<SettingsPage>()->tabSettingsMouseDown(); }
+void TfrmMain::TabUserMouseDown() { page<ProfilePage>()->TabUserMouseDown(); }
+void TfrmMain::cmbBoxModeClick() { page<SettingsPage>()->cmbBoxModeClick(); }
+void TfrmMain::cmbBoxModeClosePopup() { page<SettingsPage>()->cmbBoxModeClosePopup(); }
+void TfrmMain::btnLoginClick() { page<LoginPage>()->btnLoginClick(); }
+void TfrmMain::SpeedButtonChangeLoginClick() { page<LoginPage>()->SpeedButtonChangeLoginClick(); }
+void TfrmMain::SpeedButtonLoginInfoClick() { page<LoginPage>()->SpeedButtonLoginInfoClick(); }
+void TfrmMain::timerUniversalTimer() { page<LoginPage>()->timerUniversalTimer(); }
+void TfrmMain::SpeedButtonUserLogoutClick() { page<ProfilePage>()->SpeedButtonUserLogoutClick(); }
+void TfrmMain::SpeedButtonOverviewSynchronizeClick() { page<OverviewPage>()->SpeedButtonOverviewSynchronizeClick(); }
+void TfrmMain::timerClockTimer() { page<ClockPage>()->timerClockTimer(); }
+void TfrmMain::btnSySynchronizeClick() { page<ClockPage>()->btnSySynchronizeClick(); }
+void TfrmMain::SpeedButtonOverviewBackClick() { page<ClockPage>()->SpeedButtonOverviewBackClick(); }
+void TfrmMain::sBtnOSchemeClick() { page<OverviewPage>()->sBtnOSchemeClick(); }
+void TfrmMain::sBtnSchemeResizeClick() { page<SchematicPage>()->sBtnSchemeResizeClick(); }
+void TfrmMain::TimerSchematicTimer() { m_panels->refresh().TimerSchematicTimer(); }
+// clang-format on

@@ -19,6 +19,9 @@ public:
     virtual void onControllerChanged() {}
     // The access level of ActiveUser changed (1: further user, restricted look).
     virtual void applyAccess() {}
+    // The window has just slid its page control to this page (slideTo): a
+    // page that shows fresh data when it is opened loads it here.
+    virtual void opened() {}
     // Escape or Back while this page is current; true when the page went back
     // itself, false to let the window apply its default.
     virtual bool goBack() { return false; }

@@ -2,12 +2,16 @@
 
 #include <QComboBox>
 
-// A combo box that tells when its list opens and when it closes again (after
-// the choice, if any, has been made).
+// A combo box that tells when the owner starts choosing an entry (the list
+// opens) and when the choice is over (the list has closed and the entry
+// chosen in it, by click or Enter, has been applied). A key that picks
+// another entry while the list is closed counts as the list opened and closed
+// at once. The mouse wheel over the closed box scrolls what is around it
+// instead of changing the entry behind the owner's back.
 class PopupComboBox : public QComboBox {
     Q_OBJECT
 public:
-    using QComboBox::QComboBox;
+    explicit PopupComboBox(QWidget *parent = nullptr);
 
     void showPopup() override;
     void hidePopup() override;
@@ -16,6 +20,13 @@ signals:
     void popupOpened();
     void popupClosed();
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
 private:
+    void finishChoice();
+
     bool m_open = false;
+    bool m_closing = false; // the list has closed; the choice made in it is still being applied
 };

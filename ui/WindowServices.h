@@ -38,9 +38,11 @@ public:
     virtual void showMainTabs(int TabTag) = 0;
     virtual void setMainTab(const QString &tabName) = 0;
     virtual void setMainTabTag(const QString &tabName, int tag) = 0;
+    virtual QString currentMainTab() const = 0;
 
     // Slides the inner page control that holds the page with this object name
-    // ("TabOverviewArchive", "TabUserUsers" ...) to that page.
+    // ("TabOverviewArchive", "TabUserUsers" ...) to that page, then tells the
+    // page (Page::opened).
     virtual void slideTo(const QString &pageName) = 0;
 
     // Shows the English texts of widgets built at run time when the language

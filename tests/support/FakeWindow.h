@@ -13,6 +13,7 @@ public:
     QStringList calls;
     bool confirmAnswer = true;
     int loadingDepth = 0; // LoadingShow minus LoadingHide
+    QString mainTab;      // the current main tab: set by setMainTab, or by the test
 
     void MsgInfo(const QString &text) override { calls << QStringLiteral("info ") + text; }
     void MsgError(const QString &text) override { calls << QStringLiteral("error ") + text; }
@@ -25,11 +26,16 @@ public:
     void startFeedback(int ms, const QString &command, bool fast) override;
     void guarded(const std::function<void()> &body) override;
     void showMainTabs(int TabTag) override { calls << QStringLiteral("tabs %1").arg(TabTag); }
-    void setMainTab(const QString &tabName) override { calls << QStringLiteral("tab ") + tabName; }
+    void setMainTab(const QString &tabName) override
+    {
+        mainTab = tabName;
+        calls << QStringLiteral("tab ") + tabName;
+    }
     void setMainTabTag(const QString &tabName, int tag) override
     {
         calls << QStringLiteral("tag %1=%2").arg(tabName).arg(tag);
     }
+    QString currentMainTab() const override { return mainTab; }
     void slideTo(const QString &pageName) override { calls << QStringLiteral("slide ") + pageName; }
     void translate(QWidget *) override {}
     void loggedIn() override { calls << QStringLiteral("loggedIn"); }

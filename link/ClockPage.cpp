@@ -1,25 +1,24 @@
-// The controller clock page of the overview: the PC's time next to the
-// controller's, polled once a second while the overview is open, and the
-// set-clock command.
+#include "link/ClockPage.h"
+
+#include "app/Clock.h"
+#include "app/SharedState.h"
 #include "link/ClockText.h"
 #include "link/Command.h"
 #include "link/DeviceLink.h"
 #include "ui/PictureButton.h"
-#include "ui/TfrmMain.h"
+#include "ui/WindowServices.h"
 
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
-QLabel *clockLabel(const QString &name, const QString &text, QWidget *parent, int pointSize, bool bold = false)
+QLabel *clockLabel(const QString &name, const QString &text, QWidget *parent, int pointSize,
+                   bool bold = false)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -34,19 +33,20 @@ QLabel *clockLabel(const QString &name, const QString &text, QWidget *parent, in
 
 } // namespace
 
-void TfrmMain::buildClockPage()
+ClockPage::ClockPage(PageContext &context, QWidget *parent) : Page(context, parent)
 {
-    auto *outer = new QVBoxLayout(TabOverviewSynchronize);
+    setObjectName(QStringLiteral("TabOverviewSynchronize"));
+    auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *header = new QHBoxLayout;
-    SpeedButton13 = pictureButton(QStringLiteral("SpeedButton13"), QStringLiteral("back"), QStringLiteral("Назад"),
-                                  TabOverviewSynchronize);
-    connect(SpeedButton13, &QToolButton::clicked, this, [this] { SpeedButtonOverviewBackClick(); });
+    SpeedButton13 =
+        pictureButton(QStringLiteral("SpeedButton13"), QStringLiteral("back"), QStringLiteral("Назад"), this);
+    connect(SpeedButton13, &QToolButton::clicked, this, &ClockPage::SpeedButtonOverviewBackClick);
     header->addWidget(SpeedButton13);
     header->addStretch(1);
     outer->addLayout(header);
 
-    auto *scroll = new QScrollArea(TabOverviewSynchronize);
+    auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("ScrollBoxSynchronize"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -55,7 +55,8 @@ void TfrmMain::buildClockPage()
     auto *col = new QVBoxLayout(content);
     col->setSpacing(6);
 
-    col->addWidget(clockLabel(QStringLiteral("LabelPhoneTimeTitle"), QStringLiteral("Системско Време"), content, 16, true));
+    col->addWidget(clockLabel(QStringLiteral("LabelPhoneTimeTitle"), QStringLiteral("Системско Време"),
+                              content, 16, true));
     lblSyTime = clockLabel(QStringLiteral("lblSyTime"), QStringLiteral("00:00"), content, 28, true);
     lblSyDate = clockLabel(QStringLiteral("lblSyDate"), QString(), content, 14);
     lblSyDay = clockLabel(QStringLiteral("lblSyDay"), QString(), content, 14);
@@ -69,17 +70,20 @@ void TfrmMain::buildClockPage()
     btnSySynchronize->setObjectName(QStringLiteral("btnSySynchronize"));
     btnSySynchronize->setAccessibleName(btnSySynchronize->text());
     btnSySynchronize->setMinimumSize(220, 40);
-    connect(btnSySynchronize, &QPushButton::clicked, this, [this] { btnSySynchronizeClick(); });
+    connect(btnSySynchronize, &QPushButton::clicked, this, &ClockPage::btnSySynchronizeClick);
     sync->addStretch(1);
     sync->addWidget(btnSySynchronize);
     sync->addStretch(1);
     col->addWidget(PanelSynchronize);
 
-    col->addWidget(clockLabel(QStringLiteral("LabelControllerTimeTitle"), QStringLiteral("Време на Контролер"), content, 16, true));
-    lblSyTimeCOntroller = clockLabel(QStringLiteral("lblSyTimeCOntroller"), QStringLiteral("00:00"), content, 28, true);
+    col->addWidget(clockLabel(QStringLiteral("LabelControllerTimeTitle"),
+                              QStringLiteral("Време на Контролер"), content, 16, true));
+    lblSyTimeCOntroller =
+        clockLabel(QStringLiteral("lblSyTimeCOntroller"), QStringLiteral("00:00"), content, 28, true);
     lblSyDateController = clockLabel(QStringLiteral("lblSyDateController"), QString(), content, 14);
     lblSyDayController = clockLabel(QStringLiteral("lblSyDayController"), QString(), content, 14);
-    for (QWidget *w : std::initializer_list<QWidget *>{lblSyTimeCOntroller, lblSyDateController, lblSyDayController})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{lblSyTimeCOntroller, lblSyDateController, lblSyDayController})
         col->addWidget(w);
     col->addStretch(1);
     scroll->setWidget(content);
@@ -87,46 +91,51 @@ void TfrmMain::buildClockPage()
 
     timerClock.setObjectName(QStringLiteral("timerClock"));
     timerClock.setInterval(1000);
-    connect(&timerClock, &QTimer::timeout, this, [this] { timerClockTimer(); });
+    connect(&timerClock, &QTimer::timeout, this, &ClockPage::timerClockTimer);
+    m_ctx.link.hooks().clockAnswer = [this](const QStringList &fields) { showControllerClock(fields); };
 }
 
-void TfrmMain::SpeedButtonOverviewSynchronizeClick()
+ClockPage::~ClockPage()
+{
+    m_ctx.link.hooks().clockAnswer = nullptr;
+}
+
+void ClockPage::opened()
 {
     try {
         timerClockTimer();
         timerClock.start();
-        slideTo(TabControlOverview, TabOverviewSynchronize);
     } catch (const std::exception &) {
-        MsgError(QStringLiteral("Се појави грешка, обидете се повторно!"));
+        m_ctx.window.MsgError(QStringLiteral("Се појави грешка, обидете се повторно!"));
     }
 }
 
-void TfrmMain::timerClockTimer()
+void ClockPage::timerClockTimer()
 {
-    if (TabControlMain->currentWidget() != tabOverview) {
+    if (m_ctx.window.currentMainTab() != QLatin1String("tabOverview")) {
         // Polling stops once the overview is left; opening the page starts it again.
         timerClock.stop();
         return;
     }
-    const ClockLabels pc = pcClockLabels(QDateTime::currentDateTime());
+    const ClockLabels pc = pcClockLabels(m_ctx.clock.now());
     lblSyTime->setText(pc.time);
     lblSyDate->setText(pc.date);
     lblSyDay->setText(pc.day);
-    if (m_link->isConnected()) {
+    if (m_ctx.link.isConnected()) {
         try {
-            m_link->ReadBatchAREG(30, 7);
+            m_ctx.link.ReadBatchAREG(30, 7);
         } catch (const std::exception &) {
             // The connection went between the check and the send: the next tick tries again.
         }
     }
 }
 
-void TfrmMain::btnSySynchronizeClick()
+void ClockPage::btnSySynchronizeClick()
 {
-    guarded([this] { m_link->Publish(Command::SetClock(QDateTime::currentDateTime())); });
+    m_ctx.window.guarded([this] { m_ctx.link.Publish(Command::SetClock(m_ctx.clock.now())); });
 }
 
-void TfrmMain::showControllerClock(const QStringList &fields)
+void ClockPage::showControllerClock(const QStringList &fields)
 {
     ClockLabels labels{lblSyDateController->text(), lblSyDayController->text(), lblSyTimeCOntroller->text()};
     applyClockAnswer(fields, labels);
@@ -135,7 +144,19 @@ void TfrmMain::showControllerClock(const QStringList &fields)
     lblSyTimeCOntroller->setText(labels.time);
 }
 
-void TfrmMain::SpeedButtonOverviewBackClick()
+void ClockPage::SpeedButtonOverviewBackClick()
 {
-    slideTo(TabControlOverview, TabOverviewMain);
+    m_ctx.window.slideTo(QStringLiteral("TabOverviewMain"));
+}
+
+void ClockPage::onLogout()
+{
+    lblSyTimeCOntroller->setText(QStringLiteral("00:00"));
+    lblSyDateController->clear();
+    lblSyDayController->clear();
+}
+
+void ClockPage::applyAccess()
+{
+    PanelSynchronize->setVisible(m_ctx.state.ActiveUser.AccessLvl != 1);
 }

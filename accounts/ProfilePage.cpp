@@ -1,0 +1,80 @@
+#include "accounts/ProfilePage.h"
+
+#include "app/SharedState.h"
+#include "link/DeviceLink.h"
+#include "ui/FormControls.h"
+#include "ui/PictureList.h"
+#include "ui/WindowServices.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ProfilePage::ProfilePage(PageContext &context, QWidget *parent) : Page(context, parent)
+{
+    setObjectName(QStringLiteral("TabUserMain"));
+    auto *main = new QVBoxLayout(this);
+    auto *info = new QFrame(this);
+    info->setObjectName(QStringLiteral("PanelProfileUserInfo"));
+    auto *il = new QHBoxLayout(info);
+    GlyphProfileUser = new QLabel(info);
+    GlyphProfileUser->setObjectName(QStringLiteral("GlyphProfileUser"));
+    GlyphProfileUser->setPixmap(PictureList::named(QStringLiteral("user"), QSize(64, 64)));
+    il->addWidget(GlyphProfileUser);
+    GlyphProfileIsAdmin = new QLabel(GlyphProfileUser);
+    GlyphProfileIsAdmin->setObjectName(QStringLiteral("GlyphProfileIsAdmin"));
+    GlyphProfileIsAdmin->setPixmap(PictureList::named(QStringLiteral("admin-badge"), QSize(24, 24)));
+    GlyphProfileIsAdmin->setGeometry(40, 40, 24, 24);
+    lblPUsername = plainLabel(QStringLiteral("lblPUsername"), QString(), info, 18, true);
+    il->addWidget(lblPUsername, 1);
+    main->addWidget(info);
+    SpeedButtonUserLogout =
+        textButton(QStringLiteral("SpeedButtonUserLogout"), QStringLiteral("Одјави се"), this);
+    connect(SpeedButtonUserLogout, &QPushButton::clicked, this, &ProfilePage::SpeedButtonUserLogoutClick);
+    main->addStretch(1);
+    main->addWidget(SpeedButtonUserLogout);
+}
+
+void ProfilePage::SpeedButtonUserLogoutClick()
+{
+    QPointer<ProfilePage> self(this);
+    m_ctx.window.MsgConfirmProc(QStringLiteral("Дали сакате да се одјавите?"), [self] {
+        if (!self)
+            return;
+        PageContext &ctx = self->m_ctx;
+        TUser &user = ctx.state.ActiveUser;
+        user.Name.clear();
+        user.UserID = -1;
+        user.ActiveDeviceName.clear();
+        user.MainDeviceName.clear();
+        user.AccessLvl = -1;
+        user.Password.clear();
+        user.MainDeviceTopic.clear();
+        user.ActiveTopic.clear();
+        ctx.state.LoginMode = 0;
+        ctx.window.showMainTabs(17);
+        ctx.window.setMainTab(QStringLiteral("tabLogin"));
+        // The users list, the schedules and the controller's clock go with the user.
+        ctx.window.loggedOut();
+        ctx.link.Disconnect();
+    });
+}
+
+void ProfilePage::TabUserMouseDown()
+{
+    m_ctx.window.slideTo(objectName());
+}
+
+void ProfilePage::onLogin()
+{
+    const TUser &user = m_ctx.state.ActiveUser;
+    lblPUsername->setText(user.Name);
+    // 0 is the account's administrator, 1 a further user; anything else leaves the badge as it is.
+    if (user.AccessLvl == 0)
+        GlyphProfileIsAdmin->show();
+    else if (user.AccessLvl == 1)
+        GlyphProfileIsAdmin->hide();
+}

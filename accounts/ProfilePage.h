@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ui/Page.h"
+
+class QLabel;
+class QPushButton;
+
+// The first page of the profile tab (TabUserMain): who is logged in, with
+// the administrator's badge, and the logout.
+class ProfilePage : public Page {
+    Q_OBJECT
+public:
+    explicit ProfilePage(PageContext &context, QWidget *parent = nullptr);
+
+    QLabel *GlyphProfileUser = nullptr;
+    QLabel *GlyphProfileIsAdmin = nullptr; // over the user picture, for the account's administrator
+    QLabel *lblPUsername = nullptr;
+    QPushButton *SpeedButtonUserLogout = nullptr;
+
+    // Asks first; then clears the logged-in user, shows the login tab, tells
+    // every page and disconnects the controller.
+    void SpeedButtonUserLogoutClick();
+    // A press on the profile's main tab: this page.
+    void TabUserMouseDown();
+
+    void onLogin() override;
+};

@@ -1,0 +1,41 @@
+#include "support/SimulatorProcess.h"
+
+#include "support/BrokerProcess.h"
+
+SimulatorProcess::SimulatorProcess(const BrokerProcess &broker, const QStringList &serials,
+                                   const QList<int> &schematics)
+{
+    m_arguments = {QStringLiteral("--host"), broker.host(), QStringLiteral("--port"),
+                   QString::number(broker.port())};
+    if (!broker.user().isEmpty())
+        m_arguments << QStringLiteral("--user") << broker.user() << QStringLiteral("--password")
+                    << broker.password();
+    for (int i = 0; i < serials.size(); ++i) {
+        m_arguments << QStringLiteral("--serial") << serials[i] << QStringLiteral("--schematic")
+                    << QString::number(schematics.value(i, schematics.value(schematics.size() - 1, 1)));
+    }
+    m_proc.setStandardOutputFile(QProcess::nullDevice());
+    m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+}
+
+SimulatorProcess::~SimulatorProcess()
+{
+    stop();
+}
+
+bool SimulatorProcess::start()
+{
+    m_proc.start(QStringLiteral(TERMOVIA_SIM_PATH), m_arguments);
+    return m_proc.waitForStarted(5000);
+}
+
+void SimulatorProcess::stop()
+{
+    if (m_proc.state() == QProcess::NotRunning)
+        return;
+    m_proc.terminate();
+    if (!m_proc.waitForFinished(5000)) {
+        m_proc.kill();
+        m_proc.waitForFinished(2000);
+    }
+}

@@ -1,0 +1,140 @@
+// The overview's pages without a main window: its first page with the
+// panels' overview list, and the schematic picture page.
+#include "app/SharedState.h"
+#include "panels/OverviewPage.h"
+#include "panels/PanelBuilder.h"
+#include "panels/PanelEngine.h"
+#include "panels/PanelRefresh.h"
+#include "panels/SchematicPage.h"
+#include "panels/TDynamicField.h"
+#include "support/PageHarness.h"
+#include "support/TestDatabase.h"
+#include "ui/ListBox.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+class TestOverview : public QObject {
+    Q_OBJECT
+private slots:
+    void loginShowsTheControllerAndRebuildsThePanels();
+    void buttonsOpenTheOverviewsPages();
+    void schematicPicturePage_data();
+    void schematicPicturePage();
+};
+
+void TestOverview::loginShowsTheControllerAndRebuildsThePanels()
+{
+    TestDatabase db(TestDatabase::Content::DemoSeed);
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec(
+        QStringLiteral("UPDATE Names SET TempSensor1 = '<b>Колектор</b>' WHERE DeviceID = 'TV0001';")));
+    PageHarness h(db.config());
+    QVERIFY(h.connectDatabase());
+    PanelEngine panels(h.context);
+    OverviewPage page(h.context, panels);
+    TUser &user = h.state.ActiveUser;
+    user.ActiveTopic = QStringLiteral("TV0001");
+    user.ActiveDeviceName = QStringLiteral("<i>Куќа</i>");
+    h.state.SchematicNumber = 1;
+
+    page.onLogin();
+    // Texts from the database show as they are, never as markup.
+    QCOMPARE(page.lblPDeviceName->text(), QStringLiteral("<i>Куќа</i>"));
+    QCOMPARE(page.lblPDeviceName->textFormat(), Qt::PlainText);
+    QCOMPARE(panels.refresh().tag(), 1);
+    const TDynamicField &tile = *panels.builder().SensorFields.front();
+    QCOMPARE(tile.item<QLabel>(TDynamicField::TileCaption)->text(), QStringLiteral("<b>Колектор</b>"));
+    QCOMPARE(tile.item<QLabel>(TDynamicField::TileCaption)->textFormat(), Qt::PlainText);
+    QVERIFY(!h.state.ForceSchematicReload);
+
+    // The same schematic again: a new login still rebuilds, with new fields.
+    QPointer<QWidget> firstTile = tile.Items[0].data();
+    page.onLogin();
+    QVERIFY(firstTile.isNull());
+    QCOMPARE(int(panels.builder().SensorFields.size()), 4);
+
+    user.ActiveDeviceName = QStringLiteral("Викендица");
+    page.onControllerChanged();
+    QCOMPARE(page.lblPDeviceName->text(), QStringLiteral("Викендица"));
+}
+
+void TestOverview::buttonsOpenTheOverviewsPages()
+{
+    PageHarness h;
+    PanelEngine panels(h.context);
+    OverviewPage page(h.context, panels);
+    page.resize(900, 300);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTest::mouseClick(page.SpeedButtonOverviewSynchronize, Qt::LeftButton);
+    QTest::mouseClick(page.sBtnOScheme, Qt::LeftButton);
+    QCOMPARE(h.window.calls, (QStringList{"slide TabOverviewSynchronize", "slide TabOverviewSchematic"}));
+
+    // A press on the overview's tab: this page, scrolled back to the top.
+    h.state.SchematicNumber = 20;
+    panels.builder().LoadSchematic(20);
+    QScrollBar *bar = page.listBoxOverview->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    h.window.calls.clear();
+    page.tabOverviewMouseDown();
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(h.window.calls, QStringList{"slide TabOverviewMain"});
+}
+
+void TestOverview::schematicPicturePage_data()
+{
+    QTest::addColumn<int>("schematic");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("1") << 1 << 1;
+    QTest::newRow("20") << 20 << 20;
+    QTest::newRow("2 has no picture") << 2 << -1;
+    QTest::newRow("99 has no picture") << 99 << -1;
+}
+
+void TestOverview::schematicPicturePage()
+{
+    QFETCH(int, schematic);
+    QFETCH(int, shown);
+    PageHarness h;
+    PanelEngine panels(h.context);
+    SchematicPage page(h.context, panels);
+    page.resize(900, 560);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    h.state.SchematicNumber = schematic;
+    panels.builder().LoadSchematic(schematic);
+    QCOMPARE(page.GlyphSchematic->property("schematicPicture").toInt(), shown);
+    QCOMPARE(page.GlyphSchematic->pixmap().isNull(), shown < 0);
+
+    // Opened, the picture fills its box; the resize button toggles between
+    // that and a free size one and a half times as wide as high, scrolled sideways.
+    page.opened();
+    QWidget *box = page.HorzScrollBoxSchematic->viewport();
+    QTRY_COMPARE(page.GlyphSchematic->size(), box->size());
+    QTest::mouseClick(page.sBtnSchemeResize, Qt::LeftButton);
+    QVERIFY(page.isFreeSize());
+    const int h0 = page.GlyphSchematic->height();
+    QCOMPARE(page.GlyphSchematic->width(), h0 * 3 / 2);
+    QCOMPARE(page.GlyphSchematic->pos(), QPoint(0, 0));
+    QTest::mouseClick(page.sBtnSchemeResize, Qt::LeftButton);
+    QVERIFY(!page.isFreeSize());
+    QTRY_COMPARE(page.GlyphSchematic->size(), box->size());
+
+    // Opening the page again after the free size fills the box again.
+    QTest::mouseClick(page.sBtnSchemeResize, Qt::LeftButton);
+    page.opened();
+    QVERIFY(!page.isFreeSize());
+    QTRY_COMPARE(page.GlyphSchematic->size(), box->size());
+
+    QTest::mouseClick(page.SpeedButtonOverviewSchematicBack, Qt::LeftButton);
+    QCOMPARE(h.window.calls, QStringList{QStringLiteral("slide TabOverviewMain")});
+}
+
+QTEST_MAIN(TestOverview)
+#include "test_overview.moc"
