@@ -5,10 +5,13 @@
 #include "accounts/SqlConnection.h"
 #include "accounts/UsersPage.h"
 #include "app/ExitPage.h"
+#include "installer/InstallerPage.h"
+#include "installer/ParametersPage.h"
 #include "link/ClockPage.h"
 #include "link/DeviceLink.h"
 #include "panels/OverviewPage.h"
 #include "panels/PanelEngine.h"
+#include "panels/PanelRefresh.h"
 #include "panels/SchematicPage.h"
 #include "panels/SettingsPage.h"
 #include "ui/Backdrop.h"
@@ -57,15 +60,14 @@ void TfrmMain::createPages()
     // Each main tab in tab order (page, tag of TabShowTabs, picture, name),
     // then the pages of its inner page control in order; Escape leads back
     // to the first of them. The keyboard order follows this order too.
-    mainTab(new LoginPage(m_ctx), 1, "tab-login", "Најава");
+    auto *login = mainTab(new LoginPage(m_ctx), 1, "tab-login", "Најава");
     auto *registration =
         mainTab(new PageStack(m_ctx, "tabRegister", "TabControlRegister"), 3, "tab-register", "Регистрација");
     add(registration, registrationStandIn(m_ctx, "TabRegisterUser"));
     add(registration, registrationStandIn(m_ctx, "TabRegisterDevice"));
-    auto *installer = mainTab(new PageStack(m_ctx, "tabManagers", "TabControlManager"), 6, "tab-installer", "Мајстор");
-    for (const char *name : {"TabManagerOverview", "TabManagerDevices", "TabManagerSchematics",
-                             "TabManagerParameters", "TabManagerDeviceName"})
-        add(installer, new StandInPage(m_ctx, name));
+    // The installer tab makes its own pages (overview, controllers, schematics, parameters, name).
+    auto *installer = mainTab(new InstallerPage(m_ctx), 6, "tab-installer", "Мајстор");
+    wireInstaller(login, installer);
     auto *overview = mainTab(new PageStack(m_ctx, "tabOverview", "TabControlOverview"), 2, "tab-overview", "Преглед");
     add(overview, new OverviewPage(m_ctx, *m_panels));
     add(overview, new StandInPage(m_ctx, "TabOverviewArchive"));
@@ -82,6 +84,21 @@ void TfrmMain::createPages()
         add(user, new StandInPage(m_ctx, name));
     auto *exit = mainTab(new ExitPage(m_ctx), 7, "tab-exit", "Излез");
     connect(exit, &ExitPage::exitRequested, this, &TfrmMain::btnEExitClick);
+}
+
+void TfrmMain::wireInstaller(LoginPage *login, InstallerPage *installer)
+{
+    login->installerLogin = [installer](const QString &username, const QString &password) {
+        return installer->ButtonManagerLoginClick(username, password);
+    };
+    installer->runPanelRefresh = [this] { m_panels->refresh().TimerSchematicTimer(); };
+    // The panel refresh shows the chosen controller's schematic and its parameter list.
+    PanelRefresh &refresh = m_panels->refresh();
+    refresh.installerDeviceChosen = [installer] { return installer->deviceChosen(); };
+    refresh.installerSchematicChanged = [installer](int schematic) { installer->schematicChanged(schematic); };
+    refresh.updateInstallerRows = [installer](const RegisterCache<100> &holdingRegs) {
+        installer->parametersPage->updateFromHoldingRegs(holdingRegs);
+    };
 }
 
 void TfrmMain::addMainTab(Page *page, int tag, const char *picture, const char *name)
