@@ -19,9 +19,11 @@ void CreateHREGSSQL100Rows(benchmark::State &st)
     TestDatabase db;
     QString sql = QStringLiteral("BEGIN;");
     for (int r = 1; r <= 100; ++r)
-        sql += QStringLiteral("INSERT INTO schematics (sch_schematic, sch_regnum, sch_group, sch_subgroup, sch_regname, "
-                              "sch_regval, sch_minval, sch_maxval, sch_description, sch_visible, sch_regtype) VALUES "
-                              "(%1, %2, 'Група', 'Подгрупа', 'Параметар број %2', 10, 0, 99, 'Опис на параметарот', %3, 0);")
+        sql += QStringLiteral(
+                   "INSERT INTO schematics (sch_schematic, sch_regnum, sch_group, sch_subgroup, sch_regname, "
+                   "sch_regval, sch_minval, sch_maxval, sch_description, sch_visible, sch_regtype) VALUES "
+                   "(%1, %2, 'Група', 'Подгрупа', 'Параметар број %2', 10, 0, 99, 'Опис на параметарот', %3, "
+                   "0);")
                    .arg(schematic)
                    .arg(r)
                    .arg(r % 5 == 0 ? 1 : 0);
@@ -49,7 +51,8 @@ void CatalogueQuery100Rows(benchmark::State &st)
     TestDatabase db;
     QString sql = QStringLiteral("BEGIN;");
     for (int r = 1; r <= 100; ++r)
-        sql += QStringLiteral("INSERT INTO schematics (sch_schematic, sch_regnum, sch_regname) VALUES (%1, %2, 'П');")
+        sql += QStringLiteral(
+                   "INSERT INTO schematics (sch_schematic, sch_regnum, sch_regname) VALUES (%1, %2, 'П');")
                    .arg(schematic)
                    .arg(r);
     PageHarness h(db.config());
@@ -69,7 +72,8 @@ void SchematicTiles20(benchmark::State &st)
     page.show();
     QList<TSchem> catalogue;
     for (int n = 1; n <= 20; ++n)
-        catalogue.append(TSchem{n, n, QStringLiteral("Група"), QStringLiteral("Опис на шемата број %1").arg(n), {}});
+        catalogue.append(
+            TSchem{n, n, QStringLiteral("Група"), QStringLiteral("Опис на шемата број %1").arg(n), {}});
     for (auto _ : st) {
         page.setCatalogue(catalogue);
         QCoreApplication::sendPostedEvents();

@@ -20,7 +20,8 @@ DeviceNamePage::DeviceNamePage(PageContext &context, InstallerSession &session, 
     setObjectName(QStringLiteral("TabManagerDeviceName"));
     auto *page = new QVBoxLayout(this);
     auto *header = new QHBoxLayout;
-    SpeedButton11 = pictureButton(QStringLiteral("SpeedButton11"), QStringLiteral("back"), QStringLiteral("Назад"), this);
+    SpeedButton11 =
+        pictureButton(QStringLiteral("SpeedButton11"), QStringLiteral("back"), QStringLiteral("Назад"), this);
     header->addWidget(SpeedButton11);
     auto *title = new QLabel(QStringLiteral("Промени име на уред"), this);
     title->setObjectName(QStringLiteral("LabelManagerDeviceNameTitle"));
@@ -53,13 +54,12 @@ DeviceNamePage::DeviceNamePage(PageContext &context, InstallerSession &session, 
     page->addLayout(centre);
     page->addStretch(2);
 
-    connect(SpeedButtonManagerDeviceNameChange, &QPushButton::clicked, this, [this] {
-        SpeedButtonManagerDeviceNameChangeClick();
-    });
-    connect(EditManagerDeviceName, &QLineEdit::returnPressed, SpeedButtonManagerDeviceNameChange, &QPushButton::click);
-    connect(SpeedButton11, &QToolButton::clicked, this, [this] {
-        m_ctx.window.slideTo(QStringLiteral("TabManagerOverview"));
-    });
+    connect(SpeedButtonManagerDeviceNameChange, &QPushButton::clicked, this,
+            [this] { SpeedButtonManagerDeviceNameChangeClick(); });
+    connect(EditManagerDeviceName, &QLineEdit::returnPressed, SpeedButtonManagerDeviceNameChange,
+            &QPushButton::click);
+    connect(SpeedButton11, &QToolButton::clicked, this,
+            [this] { m_ctx.window.slideTo(QStringLiteral("TabManagerOverview")); });
 }
 
 void DeviceNamePage::SpeedButtonManagerDeviceNameClick()
@@ -95,4 +95,3 @@ void DeviceNamePage::SpeedButtonManagerDeviceNameChangeClick()
     m_ctx.window.MsgSuccess(QStringLiteral("Успешно променато името на уредот!"));
     m_ctx.window.slideTo(QStringLiteral("TabManagerOverview"));
 }
-

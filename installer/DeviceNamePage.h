@@ -21,7 +21,6 @@ public:
     // Stores the typed name.
     void SpeedButtonManagerDeviceNameChangeClick();
 
-
     QLineEdit *EditManagerDeviceName = nullptr;
     QPushButton *SpeedButtonManagerDeviceNameChange = nullptr;
     QToolButton *SpeedButton11 = nullptr;

@@ -87,14 +87,15 @@ void InstallerPage::buildOverview()
 {
     auto *page = new QVBoxLayout(TabManagerOverview);
     auto *header = new QHBoxLayout;
-    header->addWidget(pageTitle(QStringLiteral("LabelManagerOverviewTitle"), QStringLiteral("Преглед на уреди"),
-                                TabManagerOverview),
+    header->addWidget(pageTitle(QStringLiteral("LabelManagerOverviewTitle"),
+                                QStringLiteral("Преглед на уреди"), TabManagerOverview),
                       1);
     SpeedButtonManagerSelectDevice = textButton(QStringLiteral("SpeedButtonManagerSelectDevice"),
                                                 QStringLiteral("Избери Уред"), TabManagerOverview);
     header->addWidget(SpeedButtonManagerSelectDevice);
-    SpeedButtonManagerSettings = pictureButton(QStringLiteral("SpeedButtonManagerSettings"), QStringLiteral("tab-settings"),
-                                               QStringLiteral("Подесувања на избран уред"), TabManagerOverview);
+    SpeedButtonManagerSettings =
+        pictureButton(QStringLiteral("SpeedButtonManagerSettings"), QStringLiteral("tab-settings"),
+                      QStringLiteral("Подесувања на избран уред"), TabManagerOverview);
     SpeedButtonManagerSettings->setEnabled(false);
     header->addWidget(SpeedButtonManagerSettings);
     page->addLayout(header);
@@ -103,7 +104,8 @@ void InstallerPage::buildOverview()
     rows->setHorizontalSpacing(12);
     LabelManagerOverviewDevice = valueLabel(QStringLiteral("LabelManagerOverviewDevice"), TabManagerOverview);
     LabelManagerSchematic = valueLabel(QStringLiteral("LabelManagerSchematic"), TabManagerOverview);
-    LabelManagerOverviewDeviceName = valueLabel(QStringLiteral("LabelManagerOverviewDeviceName"), TabManagerOverview);
+    LabelManagerOverviewDeviceName =
+        valueLabel(QStringLiteral("LabelManagerOverviewDeviceName"), TabManagerOverview);
     rows->addRow(QStringLiteral("С. Број:"), LabelManagerOverviewDevice);
     rows->addRow(QStringLiteral("Шема:"), LabelManagerSchematic);
     rows->addRow(QStringLiteral("Име:"), LabelManagerOverviewDeviceName);
@@ -112,8 +114,10 @@ void InstallerPage::buildOverview()
 
     RectangleManagerOptions = new ManagerOptionsPanel(TabManagerOverview);
 
-    connect(SpeedButtonManagerSelectDevice, &QPushButton::clicked, this, [this] { SpeedButtonManagerSelectDeviceClick(); });
-    connect(SpeedButtonManagerSettings, &QToolButton::clicked, this, [this] { SpeedButtonManagerSettingsClick(); });
+    connect(SpeedButtonManagerSelectDevice, &QPushButton::clicked, this,
+            [this] { SpeedButtonManagerSelectDeviceClick(); });
+    connect(SpeedButtonManagerSettings, &QToolButton::clicked, this,
+            [this] { SpeedButtonManagerSettingsClick(); });
     connect(RectangleManagerOptions->SpeedButtonManagerDeviceName, &QPushButton::clicked, this,
             [this] { deviceNamePage->SpeedButtonManagerDeviceNameClick(); });
     connect(RectangleManagerOptions->SpeedButtonManagerSchematic, &QPushButton::clicked, this,
@@ -126,11 +130,12 @@ void InstallerPage::buildDevices()
 {
     auto *page = new QVBoxLayout(TabManagerDevices);
     auto *header = new QHBoxLayout;
-    SpeedButtonManagerDevicesBack = pictureButton(QStringLiteral("SpeedButtonManagerDevicesBack"), QStringLiteral("back"),
-                                                  QStringLiteral("Назад"), TabManagerDevices);
+    SpeedButtonManagerDevicesBack =
+        pictureButton(QStringLiteral("SpeedButtonManagerDevicesBack"), QStringLiteral("back"),
+                      QStringLiteral("Назад"), TabManagerDevices);
     header->addWidget(SpeedButtonManagerDevicesBack);
-    header->addWidget(pageTitle(QStringLiteral("LabelManagerDevicesTitle"), QStringLiteral("Избери Автоматика"),
-                                TabManagerDevices),
+    header->addWidget(pageTitle(QStringLiteral("LabelManagerDevicesTitle"),
+                                QStringLiteral("Избери Автоматика"), TabManagerDevices),
                       1);
     page->addLayout(header);
     auto *listTitle = new QLabel(QStringLiteral("Постоечки Автоматики"), TabManagerDevices);
@@ -150,8 +155,10 @@ void InstallerPage::buildDevices()
     SpeedButtonManagerDeviceChoose->setProperty("tag", 0);
     page->addWidget(SpeedButtonManagerDeviceChoose);
 
-    connect(SpeedButtonManagerDevicesBack, &QToolButton::clicked, this, [this] { SpeedButtonManagerBackClick(); });
-    connect(SpeedButtonManagerDeviceChoose, &QPushButton::clicked, this, [this] { SpeedButtonManagerDeviceChooseClick(); });
+    connect(SpeedButtonManagerDevicesBack, &QToolButton::clicked, this,
+            [this] { SpeedButtonManagerBackClick(); });
+    connect(SpeedButtonManagerDeviceChoose, &QPushButton::clicked, this,
+            [this] { SpeedButtonManagerDeviceChooseClick(); });
 }
 
 bool InstallerPage::ButtonManagerLoginClick(const QString &username, const QString &password)

@@ -13,7 +13,8 @@ bool builtIn(int loginMode)
 
 SqlStatement login(const QString &username, const QString &password)
 {
-    return SqlStatement(QStringLiteral("SELECT * FROM majstori WHERE ma_username= :MUSER AND ma_pass = :MPASS"))
+    return SqlStatement(
+               QStringLiteral("SELECT * FROM majstori WHERE ma_username= :MUSER AND ma_pass = :MPASS"))
         .bind(QStringLiteral("MUSER"), username)
         .bind(QStringLiteral("MPASS"), password);
 }
@@ -22,7 +23,8 @@ SqlStatement devices(int loginMode, int managerId)
 {
     if (builtIn(loginMode))
         return SqlStatement::fromLines({QStringLiteral("SELECT * FROM avtomatika ")});
-    return SqlStatement::fromLines({QStringLiteral("SELECT * FROM avtomatika "), QStringLiteral("WHERE majstor = :MID")})
+    return SqlStatement::fromLines(
+               {QStringLiteral("SELECT * FROM avtomatika "), QStringLiteral("WHERE majstor = :MID")})
         .bind(QStringLiteral("MID"), managerId);
 }
 
@@ -43,9 +45,13 @@ SqlStatement parameters(int loginMode, int schematic)
 
 SqlStatement rename(int loginMode, const QString &name, int deviceId)
 {
-    const QString text = builtIn(loginMode) ? QStringLiteral("UPDATE avtomatika SET ime = :mime WHERE id = :avtomatikaID")
-                                            : QStringLiteral("UPDATE avtomatika SET majstor_ime = :mime WHERE id = :avtomatikaID");
-    return SqlStatement(text).bind(QStringLiteral("mime"), name).bind(QStringLiteral("avtomatikaID"), deviceId);
+    const QString text =
+        builtIn(loginMode)
+            ? QStringLiteral("UPDATE avtomatika SET ime = :mime WHERE id = :avtomatikaID")
+            : QStringLiteral("UPDATE avtomatika SET majstor_ime = :mime WHERE id = :avtomatikaID");
+    return SqlStatement(text)
+        .bind(QStringLiteral("mime"), name)
+        .bind(QStringLiteral("avtomatikaID"), deviceId);
 }
 
 TManager readManager(const SqlResult &r, int row)

@@ -10,5 +10,8 @@ struct InstallerSession {
     TManagerDevices ManagerDevices;
     int ManagerDeviceIndex = 0; // meaningful only after a choice
 
-    bool indexInRange() const { return ManagerDeviceIndex >= 0 && ManagerDeviceIndex < ManagerDevices.size(); }
+    bool indexInRange() const
+    {
+        return ManagerDeviceIndex >= 0 && ManagerDeviceIndex < ManagerDevices.size();
+    }
 };

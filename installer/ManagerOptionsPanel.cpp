@@ -42,11 +42,15 @@ ManagerOptionsPanel::ManagerOptionsPanel(QWidget *parent) : QWidget(parent)
     f.setPointSize(13);
     title->setFont(f);
     col->addWidget(title);
-    SpeedButtonManagerDeviceName = optionButton(QStringLiteral("SpeedButtonManagerDeviceName"), QStringLiteral("Промени име"), PanelRightHover);
-    SpeedButtonManagerSchematic = optionButton(QStringLiteral("SpeedButtonManagerSchematic"), QStringLiteral("Промени шема"), PanelRightHover);
-    SpeedButtonManagerResetParams = optionButton(QStringLiteral("SpeedButtonManagerResetParams"), QStringLiteral("Ресет на параметри"), PanelRightHover);
+    SpeedButtonManagerDeviceName = optionButton(QStringLiteral("SpeedButtonManagerDeviceName"),
+                                                QStringLiteral("Промени име"), PanelRightHover);
+    SpeedButtonManagerSchematic = optionButton(QStringLiteral("SpeedButtonManagerSchematic"),
+                                               QStringLiteral("Промени шема"), PanelRightHover);
+    SpeedButtonManagerResetParams = optionButton(QStringLiteral("SpeedButtonManagerResetParams"),
+                                                 QStringLiteral("Ресет на параметри"), PanelRightHover);
     SpeedButtonManagerResetParams->setStyleSheet(QStringLiteral("color: #FF0000;"));
-    for (QPushButton *b : {SpeedButtonManagerDeviceName, SpeedButtonManagerSchematic, SpeedButtonManagerResetParams})
+    for (QPushButton *b :
+         {SpeedButtonManagerDeviceName, SpeedButtonManagerSchematic, SpeedButtonManagerResetParams})
         col->addWidget(b);
     col->addStretch(1);
 

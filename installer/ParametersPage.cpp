@@ -64,12 +64,12 @@ void ParametersPage::buildList()
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(4);
     auto *header = new QHBoxLayout;
-    header->addWidget(titleLabel(QStringLiteral("LabelManagerRegsTitle"), QStringLiteral("Подесливи параметри"),
-                                 PanelManagerRegs, 14),
+    header->addWidget(titleLabel(QStringLiteral("LabelManagerRegsTitle"),
+                                 QStringLiteral("Подесливи параметри"), PanelManagerRegs, 14),
                       1);
-    SpeedButtonManagerParametersEdit = pictureButton(QStringLiteral("SpeedButtonManagerParametersEdit"),
-                                                     QStringLiteral("tab-settings"), QStringLiteral("Промени параметар"),
-                                                     PanelManagerRegs, 28);
+    SpeedButtonManagerParametersEdit =
+        pictureButton(QStringLiteral("SpeedButtonManagerParametersEdit"), QStringLiteral("tab-settings"),
+                      QStringLiteral("Промени параметар"), PanelManagerRegs, 28);
     header->addWidget(SpeedButtonManagerParametersEdit);
     col->addLayout(header);
     ListBoxManagerRegs = new QListWidget(PanelManagerRegs);
@@ -81,9 +81,8 @@ void ParametersPage::buildList()
     ListBoxManagerRegs->setItemDelegate(new RegisterRowDelegate(ListBoxManagerRegs));
     col->addWidget(ListBoxManagerRegs, 1);
 
-    connect(SpeedButtonManagerParametersEdit, &QToolButton::clicked, this, [this] {
-        SpeedButtonManagerParametersEditClick();
-    });
+    connect(SpeedButtonManagerParametersEdit, &QToolButton::clicked, this,
+            [this] { SpeedButtonManagerParametersEditClick(); });
     connect(ListBoxManagerRegs, &QListWidget::itemDoubleClicked, this, [this] { ManagerRegSelectedClick(); });
 }
 
@@ -91,9 +90,12 @@ void ParametersPage::buildEditor()
 {
     auto *page = new QVBoxLayout(this);
     auto *header = new QHBoxLayout;
-    SpeedButton10 = pictureButton(QStringLiteral("SpeedButton10"), QStringLiteral("back"), QStringLiteral("Назад"), this);
+    SpeedButton10 =
+        pictureButton(QStringLiteral("SpeedButton10"), QStringLiteral("back"), QStringLiteral("Назад"), this);
     header->addWidget(SpeedButton10);
-    header->addWidget(titleLabel(QStringLiteral("LabelManagerParametersTitle"), QStringLiteral("Промена на параметар"), this), 1);
+    header->addWidget(titleLabel(QStringLiteral("LabelManagerParametersTitle"),
+                                 QStringLiteral("Промена на параметар"), this),
+                      1);
     page->addLayout(header);
     page->addStretch(1);
 
@@ -133,12 +135,10 @@ void ParametersPage::buildEditor()
 
     m_valueEdit = NumberBoxManagerSelRegValue->findChild<QLineEdit *>();
     m_valueEdit->installEventFilter(this);
-    connect(SpeedButtonManagerParametersChange, &QPushButton::clicked, this, [this] {
-        SpeedButtonManagerParametersChangeClick();
-    });
-    connect(SpeedButton10, &QToolButton::clicked, this, [this] {
-        m_ctx.window.slideTo(QStringLiteral("TabManagerOverview"));
-    });
+    connect(SpeedButtonManagerParametersChange, &QPushButton::clicked, this,
+            [this] { SpeedButtonManagerParametersChangeClick(); });
+    connect(SpeedButton10, &QToolButton::clicked, this,
+            [this] { m_ctx.window.slideTo(QStringLiteral("TabManagerOverview")); });
 }
 
 void ParametersPage::installDispatchHooks()
@@ -241,9 +241,9 @@ bool ParametersPage::eventFilter(QObject *watched, QEvent *event)
 void ParametersPage::SpeedButtonManagerParametersChangeClick()
 {
     try {
-        const std::optional<int> v = ParameterEntry::clamped(NumberBoxManagerSelRegValue->editText(),
-                                                             LabelManagerParametersMin->text(),
-                                                             LabelManagerParametersMax->text());
+        const std::optional<int> v =
+            ParameterEntry::clamped(NumberBoxManagerSelRegValue->editText(),
+                                    LabelManagerParametersMin->text(), LabelManagerParametersMax->text());
         if (!v) {
             m_ctx.window.MsgInfo(retryText);
             return;
@@ -265,8 +265,9 @@ void ParametersPage::SpeedButtonManagerResetParamsClick()
                     if (row && ParameterEntry::writtenByReset(row->Reg))
                         m_ctx.link.WriteHREG(row->Reg.Num, row->Reg.Value);
                 }
-                m_ctx.window.MsgSuccess(QStringLiteral("Барањето за ажурирање на параметрите е пратено до уредот. "
-                                                       "Доколку не се променат за кратко, обидете се повторно!"));
+                m_ctx.window.MsgSuccess(
+                    QStringLiteral("Барањето за ажурирање на параметрите е пратено до уредот. "
+                                   "Доколку не се променат за кратко, обидете се повторно!"));
             } catch (const std::exception &) {
                 m_ctx.window.MsgError(QStringLiteral("Се појави грешка. Обидете се повторно."));
             }
@@ -281,4 +282,3 @@ void ParametersPage::resetEditor()
     NumberBoxManagerSelRegValue->setMaximum(100);
     NumberBoxManagerSelRegValue->setValue(0);
 }
-

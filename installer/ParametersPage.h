@@ -52,7 +52,6 @@ public:
     int rowNum(int k) const;
     void updateVal(int k, int value);
 
-
     TRegisters Registers;
 
     QPointer<QWidget> PanelManagerRegs;

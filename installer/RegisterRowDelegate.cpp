@@ -4,7 +4,8 @@
 
 #include <QPainter>
 
-void RegisterRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void RegisterRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                const QModelIndex &index) const
 {
     // Background, selection and the name, kept clear of the value column.
     QStyleOptionViewItem name = option;

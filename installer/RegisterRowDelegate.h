@@ -12,5 +12,6 @@ public:
     static constexpr int textMargin = 20;
     static constexpr int valueWidth = 60;
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
 };

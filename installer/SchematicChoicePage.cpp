@@ -42,9 +42,8 @@ SchematicChoicePage::SchematicChoicePage(PageContext &context, QWidget *parent) 
     ScrollBoxManagerSchematic->viewport()->setAutoFillBackground(false);
     page->addWidget(ScrollBoxManagerSchematic, 1);
 
-    connect(SpeedButtonManagerSchematicsBack, &QToolButton::clicked, this, [this] {
-        m_ctx.window.slideTo(QStringLiteral("TabManagerOverview"));
-    });
+    connect(SpeedButtonManagerSchematicsBack, &QToolButton::clicked, this,
+            [this] { m_ctx.window.slideTo(QStringLiteral("TabManagerOverview")); });
 }
 
 SchematicChoicePage::~SchematicChoicePage()
@@ -63,8 +62,8 @@ void SchematicChoicePage::setCatalogue(const QList<TSchem> &catalogue)
     m_column->setUpdatesEnabled(false);
     SchematicTiles.reserve(catalogue.size());
     for (const TSchem &s : catalogue)
-        SchematicTiles.push_back(std::make_unique<TSchematic>(s, m_column, m_columnLayout,
-                                                              [this](const TSchem &chosen) { SelectSchematic(chosen); }));
+        SchematicTiles.push_back(std::make_unique<TSchematic>(
+            s, m_column, m_columnLayout, [this](const TSchem &chosen) { SelectSchematic(chosen); }));
     m_column->setUpdatesEnabled(true);
 }
 
@@ -84,4 +83,3 @@ void SchematicChoicePage::SelectSchematic(const TSchem &schematic)
         });
     });
 }
-

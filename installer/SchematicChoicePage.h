@@ -29,7 +29,6 @@ public:
     // Chooses a schematic: asks first, then sends it (the tile's apply button).
     void SelectSchematic(const TSchem &schematic);
 
-
     std::vector<std::unique_ptr<TSchematic>> SchematicTiles;
     QToolButton *SpeedButtonManagerSchematicsBack = nullptr;
     QScrollArea *ScrollBoxManagerSchematic = nullptr;

@@ -1,6 +1,7 @@
 // Installer mode as pages on the page harness: a real SQLite database from the
 // shipped schema and demo seed, a real broker, and the controller simulator
 // where the controller has to answer.
+#include "accounts/SqlError.h"
 #include "installer/DeviceNamePage.h"
 #include "installer/InstallerPage.h"
 #include "installer/InstallerQueries.h"
@@ -13,7 +14,6 @@
 #include "panels/PanelView.h"
 #include "panels/PictureBox.h"
 #include "panels/RoundedPanel.h"
-#include "accounts/SqlError.h"
 #include "support/BrokerProcess.h"
 #include "support/PageHarness.h"
 #include "support/TestDatabase.h"
@@ -65,8 +65,10 @@ struct Installer {
         }
         h = std::make_unique<PageHarness>(c);
         h->link->setReconnectDelaySeconds(1);
-        builder = std::make_unique<PanelBuilder>(buildPanelView(&panelWindow), h->state, &h->database, nullptr);
-        refresh = std::make_unique<PanelRefresh>(h->state, *builder, [this] { return h->database.isConnected(); });
+        builder =
+            std::make_unique<PanelBuilder>(buildPanelView(&panelWindow), h->state, &h->database, nullptr);
+        refresh =
+            std::make_unique<PanelRefresh>(h->state, *builder, [this] { return h->database.isConnected(); });
         page = std::make_unique<InstallerPage>(h->context);
         refresh->installerDeviceChosen = [this] { return page->deviceChosen(); };
         refresh->installerSchematicChanged = [this](int n) { page->schematicChanged(n); };
@@ -170,8 +172,9 @@ QString holdingAnswer(int start, const std::function<QString(int)> &value)
 
 QString catalogueRow(int schematic, int reg, const QString &name, int value, int min, int max, int hidden = 0)
 {
-    return QStringLiteral("INSERT INTO schematics (sch_schematic, sch_regnum, sch_regname, sch_regval, sch_minval, "
-                          "sch_maxval, sch_visible, sch_regtype) VALUES (%1, %2, '%3', %4, %5, %6, %7, 0);")
+    return QStringLiteral(
+               "INSERT INTO schematics (sch_schematic, sch_regnum, sch_regname, sch_regval, sch_minval, "
+               "sch_maxval, sch_visible, sch_regtype) VALUES (%1, %2, '%3', %4, %5, %6, %7, 0);")
         .arg(schematic)
         .arg(reg)
         .arg(name)
@@ -235,28 +238,35 @@ void TestInstaller::login_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QStringList>("devices");
 
-    const QStringList own{QStringLiteral("TV0001=Трајковски - куќа"), QStringLiteral("TV0002=Трајковски - викендица"),
+    const QStringList own{QStringLiteral("TV0001=Трајковски - куќа"),
+                          QStringLiteral("TV0002=Трајковски - викендица"),
                           QStringLiteral("TV0003=Петровски - стан")};
-    const QStringList all{QStringLiteral("TV0001=Куќа Трајковски"),  QStringLiteral("TV0002=Викендица Трајковски"),
-                          QStringLiteral("TV0003=Стан Петровски"),   QStringLiteral("TV0004=Нерегистрирана 4"),
-                          QStringLiteral("TV0005=Нерегистрирана 5"), QStringLiteral("TV0006=Нерегистрирана 6")};
-    QTest::newRow("database installer, his three controllers by his names")
-        << true << QString() << "majstor" << "majstor1234" << 2 << own;
+    const QStringList all{
+        QStringLiteral("TV0001=Куќа Трајковски"),  QStringLiteral("TV0002=Викендица Трајковски"),
+        QStringLiteral("TV0003=Стан Петровски"),   QStringLiteral("TV0004=Нерегистрирана 4"),
+        QStringLiteral("TV0005=Нерегистрирана 5"), QStringLiteral("TV0006=Нерегистрирана 6")};
+    QTest::newRow("database installer, his three controllers by his names") << true << QString() << "majstor"
+                                                                            << "majstor1234" << 2 << own;
     QTest::newRow("built-in account, every controller by the vendor's names")
         << true << QString() << builtInUser << builtInPassword << 3 << all;
-    QTest::newRow("wrong password") << true << QString() << "majstor" << "majstor12345" << 0 << QStringList();
-    QTest::newRow("password in other case") << true << QString() << "majstor" << "MAJSTOR1234" << 0 << QStringList();
+    QTest::newRow("wrong password") << true << QString() << "majstor"
+                                    << "majstor12345" << 0 << QStringList();
+    QTest::newRow("password in other case") << true << QString() << "majstor"
+                                            << "MAJSTOR1234" << 0 << QStringList();
     QTest::newRow("built-in name, wrong password: the database decides")
-        << true << "INSERT INTO majstori (ma_id, ma_username, ma_pass) VALUES (7, 'servis', 'drugo');"
+        << true
+        << "INSERT INTO majstori (ma_id, ma_username, ma_pass) VALUES (7, 'servis', 'drugo');"
            "UPDATE avtomatika SET majstor = 7 WHERE ID_avtomatika = 'TV0005';"
         << builtInUser << "drugo" << 2 << QStringList{QStringLiteral("TV0005=Резерва 2")};
-    QTest::newRow("built-in name, wrong password, no row") << true << QString() << builtInUser << "servis123" << 0
-                                                           << QStringList();
-    QTest::newRow("built-in account not configured") << false << QString() << builtInUser << builtInPassword << 0
-                                                     << QStringList();
-    QTest::newRow("empty texts with no built-in account") << false << QString() << "" << "" << 0 << QStringList();
+    QTest::newRow("built-in name, wrong password, no row")
+        << true << QString() << builtInUser << "servis123" << 0 << QStringList();
+    QTest::newRow("built-in account not configured")
+        << false << QString() << builtInUser << builtInPassword << 0 << QStringList();
+    QTest::newRow("empty texts with no built-in account") << false << QString() << ""
+                                                          << "" << 0 << QStringList();
     QTest::newRow("two identical installer rows")
-        << true << "INSERT INTO majstori (ma_username, ma_pass) VALUES ('majstor', 'majstor1234');" << "majstor"
+        << true << "INSERT INTO majstori (ma_username, ma_pass) VALUES ('majstor', 'majstor1234');"
+        << "majstor"
         << "majstor1234" << 0 << QStringList();
 }
 
@@ -344,8 +354,9 @@ void TestInstaller::chooseController()
     QCOMPARE(user.UserID, -1);
     QCOMPARE(user.AccessLvl, 0);
     QCOMPARE(in.window().calls,
-             (QStringList{QStringLiteral("tabs 267"), QStringLiteral("tab tabManagers"), QStringLiteral("AccessChangeLook"),
-                          QStringLiteral("slide TabManagerOverview"), QStringLiteral("controllerChanged")}));
+             (QStringList{QStringLiteral("tabs 267"), QStringLiteral("tab tabManagers"),
+                          QStringLiteral("AccessChangeLook"), QStringLiteral("slide TabManagerOverview"),
+                          QStringLiteral("controllerChanged")}));
     QVERIFY(in.page->SpeedButtonManagerSettings->isEnabled());
     QVERIFY(in.page->deviceChosen());
     QCOMPARE(in.page->session.ManagerDeviceIndex, 1);
@@ -427,13 +438,12 @@ void TestInstaller::catalogueStatement_data()
     QTest::addColumn<QStringList>("rows");
     QTest::newRow("database installer: visible rows only")
         << 2
-        << QStringList{"Вклучување пумпа солар (ΔT)=", "Максимална температура бојлер=", "Исклучување пумпа солар (ΔT)=",
-                       "Вклучување пумпа котел="};
+        << QStringList{"Вклучување пумпа солар (ΔT)=", "Максимална температура бојлер=",
+                       "Исклучување пумпа солар (ΔT)=", "Вклучување пумпа котел="};
     QTest::newRow("built-in account: every row, hidden ones in red")
-        << 3
-        << QStringList{"Вклучување пумпа солар (ΔT)=", "Максимална температура бојлер=", "Исклучување пумпа солар (ΔT)=",
-                       "Вклучување пумпа котел=", "Хистерезис пумпа котел(red)=",
-                       "Заштита од замрзнување колектор(red)="};
+        << 3 << QStringList{"Вклучување пумпа солар (ΔT)=",  "Максимална температура бојлер=",
+                            "Исклучување пумпа солар (ΔT)=", "Вклучување пумпа котел=",
+                            "Хистерезис пумпа котел(red)=",  "Заштита од замрзнување колектор(red)="};
 }
 
 void TestInstaller::catalogueStatement()
@@ -465,10 +475,14 @@ void TestInstaller::editorLimits_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("sent");
-    QTest::newRow("above the highest") << "55" << "3;6;7;40;";
-    QTest::newRow("below the lowest") << "2" << "3;6;7;5;";
-    QTest::newRow("within") << "17" << "3;6;7;17;";
-    QTest::newRow("the limits themselves") << "40" << "3;6;7;40;";
+    QTest::newRow("above the highest") << "55"
+                                       << "3;6;7;40;";
+    QTest::newRow("below the lowest") << "2"
+                                      << "3;6;7;5;";
+    QTest::newRow("within") << "17"
+                            << "3;6;7;17;";
+    QTest::newRow("the limits themselves") << "40"
+                                           << "3;6;7;40;";
 }
 
 void TestInstaller::editorLimits()
@@ -529,7 +543,8 @@ void TestInstaller::reset()
     in.h->state.LoginMode = 2;
     in.params().CreateHREGSSQL(99);
     TopicRecorder out(*m_broker, QStringLiteral("TV0001/Out"));
-    const QString question = QStringLiteral("confirm Дали сте сигурни дека сакате да ги ресетирате параметрите на автоматиката?");
+    const QString question =
+        QStringLiteral("confirm Дали сте сигурни дека сакате да ги ресетирате параметрите на автоматиката?");
 
     // Cancelled: nothing is sent.
     in.window().confirmAnswer = false;
@@ -543,8 +558,9 @@ void TestInstaller::reset()
     QTest::qWait(200);
     QCOMPARE(out.messages(), (QStringList{"TV0001/Out 3;6;29;4;", "TV0001/Out 3;6;31;6;"}));
     QCOMPARE(in.window().calls,
-             (QStringList{question, "success Барањето за ажурирање на параметрите е пратено до уредот. Доколку не се "
-                                    "променат за кратко, обидете се повторно!"}));
+             (QStringList{question,
+                          "success Барањето за ажурирање на параметрите е пратено до уредот. Доколку не се "
+                          "променат за кратко, обидете се повторно!"}));
 
     // Without a broker connection the first write fails and nothing else is sent.
     in.h->link->Disconnect();
@@ -658,11 +674,13 @@ void TestInstaller::schematicChoice()
     in.window().confirmAnswer = ok;
     in.window().calls.clear();
     const auto &tiles = in.page->schematicPage->SchematicTiles;
-    const auto tile = std::find_if(tiles.begin(), tiles.end(), [](const auto &t) { return t->Schematic.Number == 15; });
+    const auto tile =
+        std::find_if(tiles.begin(), tiles.end(), [](const auto &t) { return t->Schematic.Number == 15; });
     QVERIFY(tile != tiles.end());
     in.page->schematicPage->ScrollBoxManagerSchematic->ensureWidgetVisible((*tile)->Border);
     QTest::mouseClick((*tile)->Apply, Qt::LeftButton);
-    const QString question = QStringLiteral("confirm Ја избирате шемата: 15\r\nДва соларни колектори на еден бојлер, со надворешен уред");
+    const QString question = QStringLiteral(
+        "confirm Ја избирате шемата: 15\r\nДва соларни колектори на еден бојлер, со надворешен уред");
     if (!ok) {
         QCOMPARE(in.window().calls, QStringList{question});
         QTest::qWait(300);
@@ -670,7 +688,8 @@ void TestInstaller::schematicChoice()
         return;
     }
     QVERIFY(out.waitFor(QStringLiteral("TV0001/Out 3;6;30;15;")));
-    QCOMPARE(in.window().calls, (QStringList{question, "tabs 267", "tab tabManagers", "feedback 6000  long"}));
+    QCOMPARE(in.window().calls,
+             (QStringList{question, "tabs 267", "tab tabManagers", "feedback 6000  long"}));
     // The program waits for the controller to report the new number.
     QCOMPARE(in.h->state.SchematicNumber, 0);
 }
@@ -678,8 +697,8 @@ void TestInstaller::schematicChoice()
 void TestInstaller::tilesSwitchPictureAndDescription()
 {
     Installer in(nullptr);
-    in.page->schematicPage->setCatalogue({TSchem{1, 10, "Два резервоари", "Колектор\nи два бојлери", ""},
-                                          TSchem{2, 3, "", "Без слика", ""}});
+    in.page->schematicPage->setCatalogue(
+        {TSchem{1, 10, "Два резервоари", "Колектор\nи два бојлери", ""}, TSchem{2, 3, "", "Без слика", ""}});
     in.page->TabControlManager->setCurrentWidget(in.page->schematicPage);
     TSchematic &tile = *in.page->schematicPage->SchematicTiles.front();
     QCOMPARE(tile.Title->text(), QStringLiteral("10"));
@@ -704,8 +723,12 @@ void TestInstaller::rename_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("other");
-    QTest::newRow("database installer: his own name") << "majstor" << "majstor1234" << "majstor_ime" << "ime";
-    QTest::newRow("built-in account: the vendor's name") << builtInUser << builtInPassword << "ime" << "majstor_ime";
+    QTest::newRow("database installer: his own name") << "majstor"
+                                                      << "majstor1234"
+                                                      << "majstor_ime"
+                                                      << "ime";
+    QTest::newRow("built-in account: the vendor's name") << builtInUser << builtInPassword << "ime"
+                                                         << "majstor_ime";
 }
 
 void TestInstaller::rename()
@@ -742,7 +765,8 @@ void TestInstaller::rename()
     QCOMPARE(in.db.query("SELECT " + other + " FROM avtomatika WHERE ID_avtomatika = 'TV0002'"), before);
     QCOMPARE(in.db.query("SELECT count(*) FROM avtomatika WHERE " + column + " = 'Викендица на езеро Д'"),
              QStringLiteral("1"));
-    QCOMPARE(in.window().calls, (QStringList{"success Успешно променато името на уредот!", "slide TabManagerOverview"}));
+    QCOMPARE(in.window().calls,
+             (QStringList{"success Успешно променато името на уредот!", "slide TabManagerOverview"}));
     QCOMPARE(in.page->LabelManagerOverviewDeviceName->text(), QStringLiteral("Викендица на езеро Д"));
     QVERIFY(in.deviceRows().at(1).endsWith(QStringLiteral("=Викендица на езеро Д")));
 }
@@ -778,8 +802,9 @@ void TestInstaller::parametersFollowTheController()
     // The simulator answers for TV0001 on schematic 1; the page polls and refreshes as the window does.
     QProcess sim;
     sim.start(QStringLiteral(TERMOVIA_SIM_PATH),
-              {"--host", m_broker->host(), "--port", QString::number(m_broker->port()), "--user", m_broker->user(),
-               "--password", m_broker->password(), "--serial", "TV0001", "--schematic", "1"});
+              {"--host", m_broker->host(), "--port", QString::number(m_broker->port()), "--user",
+               m_broker->user(), "--password", m_broker->password(), "--serial", "TV0001", "--schematic",
+               "1"});
     QVERIFY(sim.waitForStarted());
     Installer in(m_broker.get());
     QVERIFY(in.connect());
@@ -789,9 +814,10 @@ void TestInstaller::parametersFollowTheController()
     clickRow(in.page->ListBoxManagerDevs, 0);
     QTest::mouseClick(in.page->SpeedButtonManagerDeviceChoose, Qt::LeftButton);
     QCOMPARE(in.h->state.ActiveUser.ActiveTopic, QStringLiteral("TV0001"));
-    QTRY_VERIFY_WITH_TIMEOUT(in.h->state.SchematicNumber == 1 && in.page->LabelManagerSchematic->text() == "1", 8000);
-    QTRY_VERIFY_WITH_TIMEOUT(!in.params().Registers.empty() && !in.params().Registers.front()->valueText().isEmpty(),
-                             8000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        in.h->state.SchematicNumber == 1 && in.page->LabelManagerSchematic->text() == "1", 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !in.params().Registers.empty() && !in.params().Registers.front()->valueText().isEmpty(), 8000);
     QCOMPARE(in.params().rowCount(), 6);
 
     // A parameter changed within its limits comes back from the controller.
