@@ -31,6 +31,12 @@ ProfilePage::ProfilePage(PageContext &context, QWidget *parent) : Page(context, 
     lblPUsername = plainLabel(QStringLiteral("lblPUsername"), QString(), info, 18, true);
     il->addWidget(lblPUsername, 1);
     main->addWidget(info);
+    SpeedButtonUserCheckVersion =
+        textButton(QStringLiteral("SpeedButtonUserCheckVersion"), QStringLiteral("Верзија на софтвер"), this);
+    main->addWidget(SpeedButtonUserCheckVersion);
+    SpeedButtonUserReportProblem =
+        textButton(QStringLiteral("SpeedButtonUserReportProblem"), QStringLiteral("Пријави проблем"), this);
+    main->addWidget(SpeedButtonUserReportProblem);
     SpeedButtonUserLogout =
         textButton(QStringLiteral("SpeedButtonUserLogout"), QStringLiteral("Одјави се"), this);
     connect(SpeedButtonUserLogout, &QPushButton::clicked, this, &ProfilePage::SpeedButtonUserLogoutClick);

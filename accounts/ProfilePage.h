@@ -15,6 +15,9 @@ public:
     QLabel *GlyphProfileUser = nullptr;
     QLabel *GlyphProfileIsAdmin = nullptr; // over the user picture, for the account's administrator
     QLabel *lblPUsername = nullptr;
+    // Lead to the version page and the problem report; the window connects them.
+    QPushButton *SpeedButtonUserCheckVersion = nullptr;
+    QPushButton *SpeedButtonUserReportProblem = nullptr;
     QPushButton *SpeedButtonUserLogout = nullptr;
 
     // Asks first; then clears the logged-in user, shows the login tab, tells

@@ -2,9 +2,9 @@
 
 #include <QString>
 
-// Values of one deployment: where the database and the broker are, and the
-// built-in installer account. The program takes the compiled-in set; tests
-// build their own.
+// Values of one deployment: where the database and the broker are, the
+// built-in installer account and how problem reports are mailed. The program
+// takes the compiled-in set; tests build their own.
 struct DeploymentConfig {
     QString dbDriver;       // "QSQLITE" or "QODBC"
     QString dbSource;       // SQLite file path, or the SQL Server host
@@ -18,7 +18,14 @@ struct DeploymentConfig {
     QString installerUser;  // empty: the built-in installer account does not exist
     QString installerPassword;
     bool installerLogin = false; // the login tab offers the switch to the installer login
-
+    // Problem reports: STARTTLS towards the mail senders' servers, "try"
+    // (whenever offered; plain only when not offered), "require" or "off".
+    QString smtpTls = QStringLiteral("try");
+    // CA certificates to verify the mail servers with; empty: the system's store.
+    QString smtpCaFile;
+    // Longest one mail server may take, from connecting to the end of the
+    // transfer, and the longest wait for any one answer (seconds).
+    int smtpTimeoutSeconds = 25;
 
     // The set chosen when the program was configured.
     static DeploymentConfig compiledIn();

@@ -1,6 +1,7 @@
 // Start-up, shutdown, the Escape/Back keys, the message routines, the busy
 // overlay and the feedback periods of the main window.
 #include "accounts/LoginPage.h"
+#include "accounts/ReportPage.h"
 #include "accounts/SqlConnection.h"
 #include "accounts/SqlError.h"
 #include "link/DeviceLink.h"
@@ -103,6 +104,10 @@ void TfrmMain::stopWorkers()
         return;
     m_workersStopped = true;
     m_panels->refresh().timer().stop();
+    // A report on its way is given up at once; its thread ends before the
+    // database connection it reads goes.
+    if (auto *report = page<ReportPage>())
+        report->stopSending();
     m_link->stop();
     if (m_databaseTask.joinable())
         m_databaseTask.join();

@@ -5,8 +5,12 @@
 
 #include <QApplication>
 
+#include <curl/curl.h>
+
 int main(int argc, char **argv)
 {
+    // libcurl (problem reports) is set up once, before any thread exists.
+    curl_global_init(CURL_GLOBAL_DEFAULT);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Termovia"));
 
@@ -25,5 +29,6 @@ int main(int argc, char **argv)
     // However the loop ended: disconnect, save the settings, stop the workers.
     frmMain.CloseProc();
     frmMain.stopWorkers();
+    curl_global_cleanup();
     return rc;
 }

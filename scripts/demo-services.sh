@@ -1,6 +1,6 @@
 # Shared by scripts/demo and scripts/screenshots (sourced, not run): the demo's
-# deployment values and build, its database, the broker and the simulated
-# controllers. Expects $root; everything started here is stopped, and the
+# deployment values and build, its database, the broker, the mail server for
+# problem reports and the simulated controllers. Expects $root; everything started here is stopped, and the
 # temporary folder $run_dir removed, when the sourcing script exits.
 
 broker_user=dem
@@ -8,6 +8,11 @@ broker_password=demo2024
 serials=(TV0001 TV0002 TV0003)
 schematics=(1 10 20)   # each demo controller on a schematic of its own
 bin="$root/build/demo"
+# The mail account of the seed's MailSenders row, and where its mail is kept.
+smtp_port=2525
+smtp_user=reports@termovia.local
+smtp_password=demo-smtp-2024
+mail_dir="$root/build/demo/mail"
 
 run_dir=$(mktemp -d)
 pids=()
@@ -59,6 +64,19 @@ CONF
   for _ in $(seq 50); do port_open "$port" && return 0; sleep 0.1; done
   echo "the broker did not open 127.0.0.1:$port; see its log:" >&2
   cat "$run_dir/mosquitto.log" >&2 || true
+  return 1
+}
+
+# demo_start_mail_server: an SMTP server on 127.0.0.1:$smtp_port that accepts
+# the seed's account and writes every message to $mail_dir.
+demo_start_mail_server() {
+  mkdir -p "$mail_dir"
+  /usr/bin/python3 "$root/tools/mail-sink/mail_sink.py" --port $smtp_port --out "$mail_dir" \
+    --user $smtp_user --password $smtp_password > "$run_dir/mail-sink.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 50); do port_open $smtp_port && return 0; sleep 0.1; done
+  echo "the mail server did not open 127.0.0.1:$smtp_port; see its log:" >&2
+  cat "$run_dir/mail-sink.log" >&2 || true
   return 1
 }
 

@@ -4,7 +4,9 @@
 // the pages that own them.
 #include "accounts/LoginPage.h"
 #include "accounts/ProfilePage.h"
+#include "accounts/ReportPage.h"
 #include "accounts/UsersPage.h"
+#include "accounts/VersionPage.h"
 #include "link/ClockPage.h"
 #include "link/DeviceLink.h"
 #include "panels/OverviewPage.h"
@@ -136,6 +138,11 @@ void TfrmMain::SpeedButtonChangeLoginClick() { page<LoginPage>()->SpeedButtonCha
 void TfrmMain::SpeedButtonLoginInfoClick() { page<LoginPage>()->SpeedButtonLoginInfoClick(); }
 void TfrmMain::timerUniversalTimer() { page<LoginPage>()->timerUniversalTimer(); }
 void TfrmMain::SpeedButtonUserLogoutClick() { page<ProfilePage>()->SpeedButtonUserLogoutClick(); }
+void TfrmMain::SpeedButtonUserCheckVersionClick() { page<VersionPage>()->SpeedButtonUserCheckVersionClick(); }
+void TfrmMain::SpeedButtonUserVersionCheckClick() { page<VersionPage>()->SpeedButtonUserVersionCheckClick(); }
+void TfrmMain::CheckLatestVersion() { page<VersionPage>()->CheckLatestVersion(); }
+void TfrmMain::SpeedButtonUserReportProblemClick() { page<ReportPage>()->SpeedButtonUserReportProblemClick(); }
+void TfrmMain::SpeedButtonUserErrorSendClick() { page<ReportPage>()->SpeedButtonUserErrorSendClick(); }
 void TfrmMain::SpeedButtonOverviewSynchronizeClick() { page<OverviewPage>()->SpeedButtonOverviewSynchronizeClick(); }
 void TfrmMain::timerClockTimer() { page<ClockPage>()->timerClockTimer(); }
 void TfrmMain::btnSySynchronizeClick() { page<ClockPage>()->btnSySynchronizeClick(); }

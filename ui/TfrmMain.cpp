@@ -2,8 +2,10 @@
 
 #include "accounts/LoginPage.h"
 #include "accounts/ProfilePage.h"
+#include "accounts/ReportPage.h"
 #include "accounts/SqlConnection.h"
 #include "accounts/UsersPage.h"
+#include "accounts/VersionPage.h"
 #include "app/ExitPage.h"
 #include "installer/InstallerPage.h"
 #include "installer/ParametersPage.h"
@@ -25,6 +27,7 @@
 #include "ui/TranslationTable.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -77,11 +80,17 @@ void TfrmMain::createPages()
     mainTab(new SettingsPage(m_ctx, *m_panels), 2, "tab-settings", "Подесувања");
     mainTab(new StandInPage(m_ctx, "tabDevices"), 2, "tab-devices", "Уреди");
     auto *user = mainTab(new PageStack(m_ctx, "TabUser", "TabControlUser"), 2, "tab-profile", "Профил");
-    add(user, new ProfilePage(m_ctx));
+    auto *profile = add(user, new ProfilePage(m_ctx));
     add(user, new UsersPage(m_ctx));
     add(add(user, new PageStack(m_ctx, "TabUserDevices", "TabControlDevices")), devicesStandIn(m_ctx));
-    for (const char *name : {"TabUserChangeName", "TabUserChangePassword", "TabUserVersion", "TabUserReportProblem"})
+    for (const char *name : {"TabUserChangeName", "TabUserChangePassword"})
         add(user, new StandInPage(m_ctx, name));
+    auto *version = add(user, new VersionPage(m_ctx, [this] { return rectConnected->LabelAppVersion->text(); }));
+    auto *report = add(user, new ReportPage(m_ctx));
+    connect(profile->SpeedButtonUserCheckVersion, &QPushButton::clicked, version,
+            &VersionPage::SpeedButtonUserCheckVersionClick);
+    connect(profile->SpeedButtonUserReportProblem, &QPushButton::clicked, report,
+            &ReportPage::SpeedButtonUserReportProblemClick);
     auto *exit = mainTab(new ExitPage(m_ctx), 7, "tab-exit", "Излез");
     connect(exit, &ExitPage::exitRequested, this, &TfrmMain::btnEExitClick);
 }

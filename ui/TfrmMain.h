@@ -101,6 +101,11 @@ public:
     void SpeedButtonLoginInfoClick();
     void timerUniversalTimer();
     void SpeedButtonUserLogoutClick();
+    void SpeedButtonUserCheckVersionClick();
+    void SpeedButtonUserVersionCheckClick();
+    void CheckLatestVersion();
+    void SpeedButtonUserReportProblemClick();
+    void SpeedButtonUserErrorSendClick();
     void SpeedButtonOverviewSynchronizeClick();
     void timerClockTimer();
     void btnSySynchronizeClick();
