@@ -31,17 +31,35 @@ ProfilePage::ProfilePage(PageContext &context, QWidget *parent) : Page(context, 
     lblPUsername = plainLabel(QStringLiteral("lblPUsername"), QString(), info, 18, true);
     il->addWidget(lblPUsername, 1);
     main->addWidget(info);
+    // Full-width buttons, each leading to a page of the profile (the window
+    // connects the version and report buttons to their pages' handlers).
+    auto pageButton = [this, main](const QString &name, const QString &text, const QString &page) {
+        QPushButton *b = textButton(name, text + QStringLiteral("  ›"), this);
+        b->setAccessibleName(text);
+        b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 10px;"));
+        main->addWidget(b);
+        if (!page.isEmpty())
+            connect(b, &QPushButton::clicked, this, [this, page] { m_ctx.window.slideTo(page); });
+        return b;
+    };
+    SpeedButtonUserUsers = pageButton(QStringLiteral("SpeedButtonUserUsers"), QStringLiteral("Корисници"),
+                                      QStringLiteral("TabUserUsers"));
+    SpeedButtonUserDevices = pageButton(QStringLiteral("SpeedButtonUserDevices"), QStringLiteral("Уреди"),
+                                        QStringLiteral("TabUserDevices"));
+    SpeedButtonUserChangeUsername =
+        pageButton(QStringLiteral("SpeedButtonUserChangeUsername"), QStringLiteral("Промени име"),
+                   QStringLiteral("TabUserChangeName"));
+    SpeedButtonUserChangePassword =
+        pageButton(QStringLiteral("SpeedButtonUserChangePassword"), QStringLiteral("Промени лозинка"),
+                   QStringLiteral("TabUserChangePassword"));
     SpeedButtonUserCheckVersion =
-        textButton(QStringLiteral("SpeedButtonUserCheckVersion"), QStringLiteral("Верзија на софтвер"), this);
-    main->addWidget(SpeedButtonUserCheckVersion);
+        pageButton(QStringLiteral("SpeedButtonUserCheckVersion"), QStringLiteral("Верзија на софтвер"), QString());
     SpeedButtonUserReportProblem =
-        textButton(QStringLiteral("SpeedButtonUserReportProblem"), QStringLiteral("Пријави проблем"), this);
-    main->addWidget(SpeedButtonUserReportProblem);
+        pageButton(QStringLiteral("SpeedButtonUserReportProblem"), QStringLiteral("Пријави проблем"), QString());
     SpeedButtonUserLogout =
-        textButton(QStringLiteral("SpeedButtonUserLogout"), QStringLiteral("Одјави се"), this);
+        pageButton(QStringLiteral("SpeedButtonUserLogout"), QStringLiteral("Одјави се"), QString());
     connect(SpeedButtonUserLogout, &QPushButton::clicked, this, &ProfilePage::SpeedButtonUserLogoutClick);
     main->addStretch(1);
-    main->addWidget(SpeedButtonUserLogout);
 }
 
 void ProfilePage::SpeedButtonUserLogoutClick()
@@ -72,6 +90,11 @@ void ProfilePage::SpeedButtonUserLogoutClick()
 void ProfilePage::TabUserMouseDown()
 {
     m_ctx.window.slideTo(objectName());
+}
+
+void ProfilePage::showUserName()
+{
+    lblPUsername->setText(m_ctx.state.ActiveUser.Name);
 }
 
 void ProfilePage::onLogin()

@@ -15,6 +15,10 @@ public:
     QLabel *GlyphProfileUser = nullptr;
     QLabel *GlyphProfileIsAdmin = nullptr; // over the user picture, for the account's administrator
     QLabel *lblPUsername = nullptr;
+    QPushButton *SpeedButtonUserUsers = nullptr;
+    QPushButton *SpeedButtonUserDevices = nullptr;
+    QPushButton *SpeedButtonUserChangeUsername = nullptr;
+    QPushButton *SpeedButtonUserChangePassword = nullptr;
     // Lead to the version page and the problem report; the window connects them.
     QPushButton *SpeedButtonUserCheckVersion = nullptr;
     QPushButton *SpeedButtonUserReportProblem = nullptr;
@@ -25,6 +29,8 @@ public:
     void SpeedButtonUserLogoutClick();
     // A press on the profile's main tab: this page.
     void TabUserMouseDown();
+    // After a change of user name: the name shown.
+    void showUserName();
 
     void onLogin() override;
 };

@@ -38,11 +38,22 @@ std::optional<QString> odbcValue(const QString &value)
     return QLatin1Char('{') + value + QLatin1Char('}');
 }
 
-// DataSource is "host", "host:port" or "host,port"; the port defaults to 1433.
+bool isPostgresDriver(const QString &odbcDriver)
+{
+    return odbcDriver.startsWith(QLatin1String("PostgreSQL"), Qt::CaseInsensitive);
+}
+
+// DataSource is "host", "host:port" or "host,port"; the port defaults to the
+// engine's own (1433 for SQL Server through FreeTDS, 5432 for PostgreSQL).
 std::optional<QString> odbcConnectionString(const TDatabaseCredentials &c)
 {
+    const QString driver =
+        c.OdbcDriver.trimmed().isEmpty() ? QStringLiteral("FreeTDS") : c.OdbcDriver.trimmed();
+    const bool postgres = isPostgresDriver(driver);
+    if (driver.contains(QLatin1Char('}')))
+        return std::nullopt;
     QString host = c.DataSource.trimmed();
-    QString port = QStringLiteral("1433");
+    QString port = postgres ? QStringLiteral("5432") : QStringLiteral("1433");
     qsizetype sep = host.lastIndexOf(QLatin1Char(','));
     if (sep < 0 && host.count(QLatin1Char(':')) == 1)
         sep = host.indexOf(QLatin1Char(':'));
@@ -63,9 +74,11 @@ std::optional<QString> odbcConnectionString(const TDatabaseCredentials &c)
     const auto password = odbcValue(c.Password);
     if (!server || !database || !user || !password)
         return std::nullopt;
-    return QStringLiteral("DRIVER={FreeTDS};SERVER=%1;PORT=%2;DATABASE=%3;UID=%4;PWD=%5;"
-                          "TDS_Version=7.4;ClientCharset=UTF-8")
-        .arg(*server, port, *database, *user, *password);
+    const QString common = QStringLiteral("DRIVER={%1};SERVER=%2;PORT=%3;DATABASE=%4;UID=%5;PWD=%6;")
+                               .arg(driver, *server, port, *database, *user, *password);
+    if (postgres)
+        return common;
+    return common + QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8");
 }
 
 // Text bound as a parameter never turns into NULL: a null QString is bound as

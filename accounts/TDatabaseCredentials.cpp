@@ -5,6 +5,7 @@ TDatabaseCredentials TDatabaseCredentials::fromConfig(const DeploymentConfig &co
     TDatabaseCredentials c;
     c.Driver = config.dbDriver;
     c.DataSource = config.dbDriver == QLatin1String("QSQLITE") ? config.sqliteFile() : config.dbSource;
+    c.OdbcDriver = config.dbOdbcDriver;
     c.Database = config.dbName;
     c.Username = config.dbUser;
     c.Password = config.dbPassword;

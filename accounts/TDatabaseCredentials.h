@@ -7,7 +7,8 @@
 // Where and as whom the one database connection logs in.
 struct TDatabaseCredentials {
     QString Driver;      // Qt SQL driver: "QSQLITE" or "QODBC"
-    QString DataSource;  // SQLite file path, or the SQL Server host
+    QString DataSource;  // SQLite file path, or the server's host, "host:port" or "host,port"
+    QString OdbcDriver;  // QODBC: the ODBC driver's name; empty means "FreeTDS" (SQL Server)
     QString Database;
     QString Username;
     QString Password;

@@ -62,7 +62,29 @@ TProfileField::TProfileField(ListBox *list, bool admin) : Admin(admin)
 
 TProfileField::~TProfileField()
 {
-    delete listBoxItemUser;
+    delete listBoxItemUser.data();
+}
+
+void TProfileField::showDeleting(bool deleting)
+{
+    btnDelete->setVisible(!deleting && !Admin);
+    LoadingAnimation->setVisible(deleting);
+    LoadingAnimation->setRunning(deleting);
+}
+
+bool TProfileField::isDeleting() const
+{
+    return LoadingAnimation->isRunning();
+}
+
+void TProfileField::Free()
+{
+    onDelete = nullptr;
+    if (listBoxItemUser) {
+        listBoxItemUser->hide();
+        listBoxItemUser->setParent(nullptr); // leaves the list's layout now
+    }
+    deleteLater();
 }
 
 void TProfileField::setName(const QString &name)

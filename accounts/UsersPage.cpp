@@ -1,39 +1,98 @@
 #include "accounts/UsersPage.h"
 
+#include "accounts/FormParts.h"
+#include "accounts/RegisterPage.h"
 #include "accounts/SqlConnection.h"
 #include "accounts/SqlError.h"
 #include "accounts/TProfileField.h"
 #include "app/SharedState.h"
-#include "ui/FormControls.h"
 #include "ui/ListBox.h"
 #include "ui/WindowServices.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+const QString deleteFailedText = QStringLiteral("Се појави грешка при бришење на корисникот!");
+}
 
 UsersPage::UsersPage(PageContext &context, QWidget *parent) : Page(context, parent)
 {
     setObjectName(QStringLiteral("TabUserUsers"));
-    auto *ul = new QVBoxLayout(this);
-    auto *header = new QHBoxLayout;
-    header->addWidget(
-        plainLabel(QStringLiteral("LabelUsersTitle"), QStringLiteral("Корисници"), this, 16, true));
-    lblPNumUsers = plainLabel(QStringLiteral("lblPNumUsers"), QStringLiteral("1"), this, 14);
-    header->addWidget(lblPNumUsers);
-    ul->addLayout(header);
+    auto *col = new QVBoxLayout(this);
+    SpeedButtonUserUsersBack = FormParts::backButton(QStringLiteral("SpeedButtonUserUsersBack"), this);
+    col->addLayout(FormParts::header(
+        SpeedButtonUserUsersBack,
+        FormParts::label(QStringLiteral("LabelUsersTitle"), QStringLiteral("Корисници"), this, 16, true),
+        nullptr));
     btnPCreateNewUser =
-        textButton(QStringLiteral("btnPCreateNewUser"), QStringLiteral("Креирај нов корисник"), this);
-    ul->addWidget(btnPCreateNewUser);
+        FormParts::button(QStringLiteral("btnPCreateNewUser"), QStringLiteral("Креирај нов корисник"), this);
+    col->addWidget(btnPCreateNewUser);
+    auto *listHeader = new QHBoxLayout;
+    listHeader->addWidget(
+        FormParts::label(QStringLiteral("LabelUsersListHeader"), QStringLiteral("Корисници:"), this, 14));
+    lblPNumUsers = FormParts::label(QStringLiteral("lblPNumUsers"), QStringLiteral("1"), this, 14, true);
+    listHeader->addWidget(lblPNumUsers);
+    listHeader->addStretch(1);
+    col->addLayout(listHeader);
     ListBoxProfile = new ListBox(this);
     ListBoxProfile->setObjectName(QStringLiteral("ListBoxProfile"));
-    ul->addWidget(ListBoxProfile, 1);
+    col->addWidget(ListBoxProfile, 1);
+
+    connect(SpeedButtonUserUsersBack, &QToolButton::clicked, this,
+            [this] { m_ctx.window.slideTo(QStringLiteral("TabUserMain")); });
+    connect(btnPCreateNewUser, &QPushButton::clicked, this, [this] { btnPCreateNewUserClick(); });
 }
 
 UsersPage::~UsersPage()
 {
-    clearRows();
+    qDeleteAll(ProfileFields);
+}
+
+TProfileField *UsersPage::addRow(const QString &name, bool admin)
+{
+    auto *field = new TProfileField(ListBoxProfile, admin);
+    field->setParent(this);
+    field->setName(name);
+    field->onDelete = [this](TProfileField *f) { BtnClckDelete(f); };
+    if (m_ctx.state.ActiveUser.AccessLvl == 1)
+        field->setDeleteVisible(false);
+    ProfileFields.append(field);
+    return field;
+}
+
+void UsersPage::fillUsers()
+{
+    try {
+        const SqlResult users = m_ctx.database.query(
+            SqlStatement(QStringLiteral("SELECT * FROM korisnici WHERE k_avtomatika = :avtomatika"))
+                .bind(QStringLiteral("avtomatika"), m_ctx.state.ActiveUser.MainDeviceTopic));
+        for (int row = 0; row < users.rowCount(); ++row)
+            addRow(users.text(row, QStringLiteral("k_user")),
+                   users.integer(row, QStringLiteral("k_tip")) == 0);
+    } catch (const SqlError &) {
+        m_ctx.window.MsgInfo(
+            QStringLiteral("Се појави грешка при превземање на податоците за останатите корисници!"));
+    }
+    ActiveUserCredentials(m_ctx.state.ActiveUser);
+}
+
+void UsersPage::appendUser(const QString &name)
+{
+    addRow(name, false);
+    ActiveUserCredentials(m_ctx.state.ActiveUser);
+}
+
+void UsersPage::clearUsers()
+{
+    for (TProfileField *field : std::as_const(ProfileFields))
+        field->Free();
+    ProfileFields.clear();
+    ActiveUserCredentials(m_ctx.state.ActiveUser);
 }
 
 void UsersPage::ActiveUserCredentials(const TUser &)
@@ -41,40 +100,81 @@ void UsersPage::ActiveUserCredentials(const TUser &)
     lblPNumUsers->setText(QString::number(ProfileFields.size()));
 }
 
+void UsersPage::opened()
+{
+    ActiveUserCredentials(m_ctx.state.ActiveUser);
+}
+
+void UsersPage::btnPCreateNewUserClick()
+{
+    if (ProfileFields.size() >= maxUsers) {
+        m_ctx.window.MsgInfo(QStringLiteral("Имате внесено максимален број на корисници!"));
+        return;
+    }
+    if (m_register)
+        m_register->openForFurtherUser();
+}
+
+void UsersPage::BtnClckDelete(TProfileField *field)
+{
+    if (!field || !ProfileFields.contains(field))
+        return;
+    // The row may be freed while the question waits (a logout, a new login):
+    // take its name now and look for it again after.
+    const QString name = field->name();
+    QPointer<TProfileField> guard(field);
+    QPointer<UsersPage> self(this);
+    m_ctx.window.MsgConfirmProc(QStringLiteral("Дали сакате да го избришете корисникот?"), [self, guard,
+                                                                                            name] {
+        if (!self || !guard || !self->ProfileFields.contains(guard.data()))
+            return;
+        UsersPage &page = *self;
+        TProfileField *row = guard.data();
+        row->showDeleting(true);
+        int affected = 0;
+        try {
+            affected = page.m_ctx.database.execute(
+                SqlStatement(QStringLiteral(
+                                 "DELETE FROM korisnici WHERE k_avtomatika = :avtomatika AND k_user = :user"))
+                    .bind(QStringLiteral("avtomatika"), page.m_ctx.state.ActiveUser.MainDeviceTopic)
+                    .bind(QStringLiteral("user"), name));
+        } catch (const SqlError &) {
+            affected = 0;
+        }
+        if (affected <= 0) {
+            row->showDeleting(false);
+            page.m_ctx.window.MsgInfo(deleteFailedText);
+            return;
+        }
+        page.ProfileFields.removeOne(row);
+        row->Free();
+        page.ActiveUserCredentials(page.m_ctx.state.ActiveUser);
+        page.m_ctx.window.MsgInfo(QStringLiteral("Успешно е избришан корисникот: ") + name);
+    });
+}
+
 void UsersPage::onLogin()
 {
-    const TUser &user = m_ctx.state.ActiveUser;
-    try {
-        // The account's users, the logged-in one among them.
-        const SqlResult users = m_ctx.database.query(
-            SqlStatement(QStringLiteral("SELECT * FROM korisnici WHERE k_avtomatika = :avtomatika"))
-                .bind(QStringLiteral("avtomatika"), user.MainDeviceTopic));
-        for (int row = 0; row < users.rowCount(); ++row) {
-            auto *field = new TProfileField(ListBoxProfile, users.integer(row, QStringLiteral("k_tip")) == 0);
-            field->setName(users.text(row, QStringLiteral("k_user")));
-            if (user.AccessLvl == 1)
-                field->setDeleteVisible(false);
-            ProfileFields.append(field);
-        }
-    } catch (const SqlError &) {
-        m_ctx.window.MsgInfo(
-            QStringLiteral("Се појави грешка при превземање на податоците за останатите корисници!"));
-    }
-    ActiveUserCredentials(user);
+    clearUsers();
+    fillUsers();
 }
 
 void UsersPage::onLogout()
 {
-    clearRows();
+    clearUsers();
 }
 
 void UsersPage::applyAccess()
 {
-    btnPCreateNewUser->setVisible(m_ctx.state.ActiveUser.AccessLvl != 1);
+    const bool restricted = m_ctx.state.ActiveUser.AccessLvl == 1;
+    btnPCreateNewUser->setVisible(!restricted);
+    if (restricted)
+        for (TProfileField *field : std::as_const(ProfileFields))
+            field->setDeleteVisible(false);
 }
 
-void UsersPage::clearRows()
+bool UsersPage::goBack()
 {
-    qDeleteAll(ProfileFields);
-    ProfileFields.clear();
+    m_ctx.window.slideTo(QStringLiteral("TabUserMain"));
+    return true;
 }

@@ -7,31 +7,49 @@
 class ListBox;
 class QLabel;
 class QPushButton;
+class QToolButton;
+class RegisterPage;
 class TProfileField;
 struct TUser;
 
-// The account's users (TabUserUsers): one row per user of the logged-in
-// owner's account, the count, and the button that creates a further user
-// (only for the administrator).
+// The account's users: one row per user with a delete button for further
+// users (administrator only), the count, and the way into creating a user.
 class UsersPage : public Page {
     Q_OBJECT
 public:
+    static constexpr int maxUsers = 5;
+
     explicit UsersPage(PageContext &context, QWidget *parent = nullptr);
     ~UsersPage() override;
 
-    QLabel *lblPNumUsers = nullptr;
-    QPushButton *btnPCreateNewUser = nullptr;
-    ListBox *ListBoxProfile = nullptr;
-    QList<TProfileField *> ProfileFields; // the rows, in the order they were added
+    // Where "Креирај нов корисник" leads (the registration's second step).
+    void setRegisterPage(RegisterPage *page) { m_register = page; }
 
+    // Reads the account's users into the list (after a login).
+    void fillUsers();
+    // A user just created by this administrator.
+    void appendUser(const QString &name);
+    void clearUsers();
     // lblPNumUsers shows the number of rows.
     void ActiveUserCredentials(const TUser &user);
 
-    // A login lists the account's users (a failure is told, and the login goes on).
+    void btnPCreateNewUserClick();
+    void BtnClckDelete(TProfileField *field);
+
+    void opened() override;
     void onLogin() override;
     void onLogout() override;
     void applyAccess() override;
+    bool goBack() override;
+
+    QList<TProfileField *> ProfileFields; // the rows, in the order they were added
+
+    QToolButton *SpeedButtonUserUsersBack = nullptr;
+    QPushButton *btnPCreateNewUser = nullptr;
+    QLabel *lblPNumUsers = nullptr;
+    ListBox *ListBoxProfile = nullptr;
 
 private:
-    void clearRows();
+    TProfileField *addRow(const QString &name, bool admin);
+    RegisterPage *m_register = nullptr;
 };

@@ -7,7 +7,8 @@
 // takes the compiled-in set; tests build their own.
 struct DeploymentConfig {
     QString dbDriver;       // "QSQLITE" or "QODBC"
-    QString dbSource;       // SQLite file path, or the SQL Server host
+    QString dbSource;       // SQLite file path, or the database server's host[:port]
+    QString dbOdbcDriver;   // QODBC only: the ODBC driver's name ("FreeTDS", "PostgreSQL Unicode")
     QString dbName;
     QString dbUser;
     QString dbPassword;

@@ -117,4 +117,7 @@ void OverviewPage::onControllerChanged()
     lblPDeviceName->setText(m_ctx.state.ActiveUser.ActiveDeviceName);
     // A controller chosen by an installer has no owner's name to show.
     m_panels.view().ListBoxItemOverviewDevName->setVisible(m_ctx.state.LoginMode < 2);
+    // The panels again, with the new controller's captions; its own schematic
+    // number arrives with its first answer and rebuilds them once more if it differs.
+    m_panels.rebuildNow();
 }

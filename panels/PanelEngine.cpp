@@ -15,10 +15,6 @@ PanelEngine::PanelEngine(PageContext &context, QObject *parent)
     : QObject(parent), m_ctx(context), m_holder(std::make_unique<QWidget>())
 {
     PanelView view = buildPanelView(m_holder.get());
-    view.FillArchivePlot = [this](std::array<QString, 4> defaults, std::array<QString, 4> plots) {
-        for (std::size_t i = 0; i < archiveSeriesTitles.size(); ++i)
-            archiveSeriesTitles[i] = plots[i].isEmpty() ? defaults[i] : plots[i];
-    };
     m_builder = std::make_unique<PanelBuilder>(view, m_ctx.state, &m_ctx.database, this);
     SqlConnection &database = m_ctx.database;
     m_refresh = std::make_unique<PanelRefresh>(m_ctx.state, *m_builder,

@@ -30,10 +30,6 @@ public:
     // Raises ForceSchematicReload and runs the tick at once (after a login).
     void rebuildNow();
 
-    // Titles of the archive chart's four series, as the last rebuild named
-    // them: a controller's own title wins over the layout's.
-    std::array<QString, 4> archiveSeriesTitles;
-
     void WriteHREG(int reg, int value) override;
     void startFeedback(int ms, bool fast) override;
     void setCommandPending(bool pending) override;

@@ -5,8 +5,10 @@
 
 broker_user=dem
 broker_password=demo2024
-serials=(TV0001 TV0002 TV0003)
-schematics=(1 10 20)   # each demo controller on a schematic of its own
+# TV0004 and TV0005 belong to no account in the seed: free for a new
+# registration or for adding a controller, and live like the others.
+serials=(TV0001 TV0002 TV0003 TV0004 TV0005)
+schematics=(1 10 20 15 11)   # each demo controller on a schematic of its own
 bin="$root/build/demo"
 # The mail account of the seed's MailSenders row, and where its mail is kept.
 smtp_port=2525

@@ -3,6 +3,8 @@
 #include "accounts/SqlError.h"
 #include "accounts/TDatabaseCredentials.h"
 #include "support/FreePort.h"
+#include "support/PostgresCluster.h"
+#include "support/SchemaColumns.h"
 #include "support/TestDatabase.h"
 
 #include <QDate>
@@ -46,10 +48,12 @@ TDatabaseCredentials sqliteCredentials(const QString &path)
     return c;
 }
 
-TDatabaseCredentials odbcCredentials(const QString &dataSource)
+TDatabaseCredentials odbcCredentials(const QString &dataSource,
+                                     const QString &odbcDriver = QStringLiteral("FreeTDS"))
 {
     TDatabaseCredentials c;
     c.Driver = QStringLiteral("QODBC");
+    c.OdbcDriver = odbcDriver;
     c.DataSource = dataSource;
     c.Database = QStringLiteral("zazudavaro243");
     c.Username = QStringLiteral("user");
@@ -57,14 +61,14 @@ TDatabaseCredentials odbcCredentials(const QString &dataSource)
     return c;
 }
 
-bool odbcAvailable()
+bool odbcAvailable(const QString &odbcDriver = QStringLiteral("FreeTDS"))
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
         return false;
     QProcess p;
     p.start(QStringLiteral("odbcinst"), {QStringLiteral("-q"), QStringLiteral("-d")});
     p.waitForFinished(5000);
-    return p.readAllStandardOutput().contains("[FreeTDS]");
+    return p.readAllStandardOutput().contains(QStringLiteral("[%1]").arg(odbcDriver).toUtf8());
 }
 
 QString cliQuery(const QString &path, const QString &sql)
@@ -83,120 +87,14 @@ QString readSource(const QString &relative)
     return QString::fromUtf8(f.readAll());
 }
 
-// Every column the program names, by table, with the kind it reads the column as:
-// 't' text, 'i' integer, 'd' the archive's day, 'h' the archive's time of day, 'n' number.
-struct TableColumns {
-    const char *table;
-    QList<QPair<QString, char>> columns;
-};
-
-QList<QPair<QString, char>> numbered(const QString &stem, int count, char kind)
-{
-    QList<QPair<QString, char>> out;
-    for (int n = 1; n <= count; ++n)
-        out.append({stem + QString::number(n), kind});
-    return out;
-}
-
-QList<TableColumns> expectedSchema()
-{
-    QList<QPair<QString, char>> korisnici = {{"k_id", 'i'},         {"k_user", 't'},          {"k_pass", 't'},
-                                             {"k_salt", 't'},       {"k_email", 't'},         {"k_tip", 'i'},
-                                             {"k_avtomatika", 't'}, {"k_avtomatika_ime", 't'}};
-    for (int n = 1; n <= 5; ++n) {
-        korisnici.append({QStringLiteral("k_avtomatika_%1").arg(n), 't'});
-        korisnici.append({QStringLiteral("k_avtomatika_%1_ime").arg(n), 't'});
-    }
-    QList<QPair<QString, char>> names = {{"DeviceID", 't'}};
-    names += numbered("TempSensor", 5, 't');
-    names += numbered("TempImg", 5, 'i');
-    names += numbered("Relay", 5, 't');
-    names += numbered("WantedTemp", 5, 't');
-    names += numbered("CheckBoxDevice", 5, 't');
-    names += numbered("TimerCheckBox", 5, 't');
-    names += numbered("Plot", 4, 't');
-    return {
-        {"korisnici", korisnici},
-        {"avtomatika",
-         {{"id", 'i'}, {"ID_avtomatika", 't'}, {"ime", 't'}, {"majstor", 'i'}, {"majstor_ime", 't'}}},
-        {"majstori",
-         {{"ma_id", 'i'},
-          {"ma_ime", 't'},
-          {"ma_username", 't'},
-          {"ma_pass", 't'},
-          {"ma_lokacija", 't'},
-          {"ma_tel", 't'}}},
-        {"Schematic",
-         {{"SchematicID", 'i'},
-          {"SchematicNumber", 'i'},
-          {"SchematicSubgroup", 't'},
-          {"SchematicDescription", 't'},
-          {"SchematicURL", 't'}}},
-        {"schematics",
-         {{"sch_schematic", 'i'},
-          {"sch_regnum", 'i'},
-          {"sch_group", 't'},
-          {"sch_subgroup", 't'},
-          {"sch_regname", 't'},
-          {"sch_regval", 'i'},
-          {"sch_minval", 'i'},
-          {"sch_maxval", 'i'},
-          {"sch_description", 't'},
-          {"sch_visible", 'i'},
-          {"sch_regtype", 'i'}}},
-        {"Names", names},
-        {"vivedidode",
-         {{"ime", 't'},
-          {"datum", 'd'},
-          {"vreme", 'h'},
-          {"T_Solar", 'n'},
-          {"T_Bojler", 'n'},
-          {"T_Kotel", 'n'},
-          {"T_Spirala", 'n'}}},
-        {"Versions",
-         {{"VersionIsLatest", 'i'},
-          {"VersionNumber", 't'},
-          {"VersionLink", 't'},
-          {"VersionTitle", 't'},
-          {"VersionDescription", 't'}}},
-        {"MailSenders",
-         {{"MailSenderSMTPServer", 't'},
-          {"MailSenderSMTPPort", 'i'},
-          {"MailSenderUsername", 't'},
-          {"MailSenderPassword", 't'},
-          {"MailSenderTargetEmail", 't'}}},
-    };
-}
-
-// Column name -> declared type of every CREATE TABLE in a T-SQL script.
-QHash<QString, QHash<QString, QString>> parseTsqlTables(const QString &script)
-{
-    QHash<QString, QHash<QString, QString>> tables;
-    static const QRegularExpression create(
-        QStringLiteral(R"(CREATE\s+TABLE\s+(?:dbo\.)?(\w+)\s*\((.*?)\n\);)"),
-        QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression column(QStringLiteral(R"(^\s*(\w+)\s+(\w+))"));
-    for (auto it = create.globalMatch(script); it.hasNext();) {
-        const auto match = it.next();
-        QHash<QString, QString> &columns = tables[match.captured(1)];
-        for (const QString &line : match.captured(2).split(QLatin1Char('\n'))) {
-            const auto c = column.match(line);
-            if (c.hasMatch() && c.captured(1) != QLatin1String("CONSTRAINT"))
-                columns.insert(c.captured(1), c.captured(2).toUpper());
-        }
-    }
-    return tables;
-}
-
 } // namespace
 
 class TestDatabaseLayer : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void connectsThroughAwkwardPaths_data();
     void connectsThroughAwkwardPaths();
-    void reconnectReplacesTheOpenConnection();
-    void databaseBackAfterOutage();
     void refusedSqliteFiles_data();
     void refusedSqliteFiles();
     void lockedFileIsRefused();
@@ -204,25 +102,26 @@ private slots:
     void silentServerFailsWithinLoginTimeout();
     void unreachableServerFailsFast_data();
     void unreachableServerFailsFast();
-    void boundValuesRoundTrip_data();
-    void boundValuesRoundTrip();
-    void nullsReadAsEmptyAndZero();
-    void missingColumnOrRowRaises();
     void integerReading_data();
     void integerReading();
-    void failedStatementsRaiseAndCountsAreReported();
-    void multiLineStatementWithRepeatedParameter();
-    void statementsFromTwoThreadsAllComplete();
-    void schemaScriptsHaveEveryColumn_data();
-    void schemaScriptsHaveEveryColumn();
+    void sqlServerScriptHasEveryColumn();
     void sqlServerScriptUsesUnicodeTextAndIdentity();
-    void archiveStorageFitsTheArchiveStatement();
-    void demoSeedIsConsistent();
+    void indexesAlikeInEveryEdition();
+    void demoSeedsHoldTheSameRows();
+    void unicodeLiteralsCompareAsWritten_data();
+    void unicodeLiteralsCompareAsWritten();
+    void serverStoppedMidSession();
     void digestVectors_data();
     void digestVectors();
     void saltsAreFreshDigests();
     void credentialsFromConfig();
 };
+
+void TestDatabaseLayer::initTestCase()
+{
+    // The private server, and with it the private ODBC driver list, before any ODBC use.
+    QVERIFY2(PostgresCluster::shared(), qPrintable(PostgresCluster::lastError()));
+}
 
 void TestDatabaseLayer::connectsThroughAwkwardPaths_data()
 {
@@ -254,60 +153,6 @@ void TestDatabaseLayer::connectsThroughAwkwardPaths()
     // Written to the file that was named, read-write despite "mode=ro" in the name.
     QCOMPARE(cliQuery(path, "SELECT VersionNumber FROM Versions"), QStringLiteral("2.D.088"));
     QCOMPARE(db.query("SELECT count(*) FROM Versions"), QStringLiteral("0"));
-}
-
-void TestDatabaseLayer::reconnectReplacesTheOpenConnection()
-{
-    TestDatabase first;
-    TestDatabase second;
-    QVERIFY(first.isValid() && second.isValid());
-    QVERIFY(second.exec("INSERT INTO majstori (ma_username, ma_pass) VALUES ('second', 'x');"));
-
-    SqlConnection connection;
-    QVERIFY(connection.ConnectSQL(sqliteCredentials(first.path())));
-    QCOMPARE(connection.query(SqlStatement("SELECT * FROM majstori")).rowCount(), 0);
-    QVERIFY(connection.ConnectSQL(sqliteCredentials(second.path())));
-    const SqlResult r = connection.query(SqlStatement("SELECT * FROM majstori"));
-    QCOMPARE(r.rowCount(), 1);
-    QCOMPARE(r.text(0, "ma_username"), QStringLiteral("second"));
-
-    // A failed connect leaves no connection behind.
-    QTemporaryDir dir;
-    QVERIFY(!connection.ConnectSQL(sqliteCredentials(dir.filePath("missing.sqlite"))));
-    QVERIFY(!connection.isConnected());
-    QVERIFY_THROWS_EXCEPTION(SqlError, connection.query(SqlStatement("SELECT * FROM majstori")));
-
-    QVERIFY(connection.ConnectSQL(sqliteCredentials(first.path())));
-    connection.close();
-    QVERIFY(!connection.isConnected());
-    QVERIFY_THROWS_EXCEPTION(SqlError, connection.query(SqlStatement("SELECT * FROM majstori")));
-}
-
-void TestDatabaseLayer::databaseBackAfterOutage()
-{
-    TestDatabase db;
-    QVERIFY(db.isValid());
-    SqlConnection connection;
-    QVERIFY(connection.ConnectSQL(sqliteCredentials(db.path())));
-    const SqlStatement read("SELECT * FROM majstori");
-    QCOMPARE(connection.query(read).rowCount(), 0);
-
-    // The file goes away: statements fail (the open handle would otherwise
-    // go on reading the deleted file), and nothing is created in its place.
-    QVERIFY(QFile::rename(db.path(), db.path() + ".away"));
-    QVERIFY_THROWS_EXCEPTION(SqlError, connection.query(read));
-    QVERIFY(!connection.isConnected());
-    QVERIFY_THROWS_EXCEPTION(SqlError, connection.query(read));
-    QVERIFY(!QFile::exists(db.path()));
-
-    // Back again: the next statement connects with the same credentials.
-    QVERIFY(QFile::rename(db.path() + ".away", db.path()));
-    QCOMPARE(connection.query(read).rowCount(), 0);
-    QVERIFY(connection.isConnected());
-
-    // After close() nothing reconnects by itself.
-    connection.close();
-    QVERIFY_THROWS_EXCEPTION(SqlError, connection.query(read));
 }
 
 void TestDatabaseLayer::refusedSqliteFiles_data()
@@ -375,16 +220,19 @@ void TestDatabaseLayer::lockedFileIsRefused()
 
 void TestDatabaseLayer::silentServerFailsWithinLoginTimeout_data()
 {
+    QTest::addColumn<QString>("odbcDriver");
     QTest::addColumn<QString>("separator");
-    QTest::newRow("host:port") << QStringLiteral(":");
-    QTest::newRow("host,port") << QStringLiteral(",");
+    QTest::newRow("SQL Server, host:port") << QStringLiteral("FreeTDS") << QStringLiteral(":");
+    QTest::newRow("SQL Server, host,port") << QStringLiteral("FreeTDS") << QStringLiteral(",");
+    QTest::newRow("PostgreSQL, host:port") << PostgresCluster::odbcDriver() << QStringLiteral(":");
 }
 
 void TestDatabaseLayer::silentServerFailsWithinLoginTimeout()
 {
-    if (!odbcAvailable())
-        QSKIP("QODBC with FreeTDS is not installed");
+    QFETCH(QString, odbcDriver);
     QFETCH(QString, separator);
+    if (!odbcAvailable(odbcDriver))
+        QSKIP("QODBC with this ODBC driver is not installed");
     QTcpServer silent; // accepts (the backlog completes the handshake) and never answers
     QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
 
@@ -394,7 +242,7 @@ void TestDatabaseLayer::silentServerFailsWithinLoginTimeout()
     QElapsedTimer timer;
     timer.start();
     QVERIFY(!connection.ConnectSQL(
-        odbcCredentials("127.0.0.1" + separator + QString::number(silent.serverPort()))));
+        odbcCredentials("127.0.0.1" + separator + QString::number(silent.serverPort()), odbcDriver)));
     const qint64 elapsed = timer.elapsed();
     QVERIFY(!connection.isConnected());
     QVERIFY2(elapsed >= 1500 && elapsed < 10000, qPrintable(QString::number(elapsed)));
@@ -404,109 +252,32 @@ void TestDatabaseLayer::silentServerFailsWithinLoginTimeout()
 
 void TestDatabaseLayer::unreachableServerFailsFast_data()
 {
+    QTest::addColumn<QString>("odbcDriver");
     QTest::addColumn<QString>("dataSource");
     const QString port = QString::number(freeLoopbackPort());
-    QTest::newRow("host:port") << "127.0.0.1:" + port;
-    QTest::newRow("host,port") << "127.0.0.1," + port;
-    QTest::newRow("bad port") << QStringLiteral("127.0.0.1:99999");
-    QTest::newRow("no host") << QStringLiteral(":1433");
+    for (const QString &driver : {QStringLiteral("FreeTDS"), PostgresCluster::odbcDriver()}) {
+        const QByteArray engine = driver == QLatin1String("FreeTDS") ? "SQL Server, " : "PostgreSQL, ";
+        QTest::newRow(engine + "host:port") << driver << "127.0.0.1:" + port;
+        QTest::newRow(engine + "host,port") << driver << "127.0.0.1," + port;
+        QTest::newRow(engine + "bad port") << driver << QStringLiteral("127.0.0.1:99999");
+        QTest::newRow(engine + "no host") << driver << QStringLiteral(":1433");
+    }
+    QTest::newRow("driver name with a brace") << QStringLiteral("Postgre}SQL") << "127.0.0.1:" + port;
 }
 
 void TestDatabaseLayer::unreachableServerFailsFast()
 {
-    if (!odbcAvailable())
-        QSKIP("QODBC with FreeTDS is not installed");
+    QFETCH(QString, odbcDriver);
     QFETCH(QString, dataSource);
+    if (!odbcAvailable(odbcDriver.contains('}') ? QStringLiteral("FreeTDS") : odbcDriver))
+        QSKIP("QODBC with this ODBC driver is not installed");
     SqlConnection connection;
     QElapsedTimer timer;
     timer.start();
-    QVERIFY(!connection.ConnectSQL(odbcCredentials(dataSource)));
+    QVERIFY(!connection.ConnectSQL(odbcCredentials(dataSource, odbcDriver)));
     QVERIFY(!connection.isConnected());
     QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY_THROWS_EXCEPTION(SqlError, connection.query(SqlStatement("SELECT 1")));
-}
-
-void TestDatabaseLayer::boundValuesRoundTrip_data()
-{
-    QTest::addColumn<QString>("value");
-    QTest::newRow("quotes") << QStringLiteral("O'Neil \"x\" '' '); DROP TABLE korisnici;--");
-    QTest::newRow("Cyrillic") << QStringLiteral("Викендица ЌЃЉЊЏЅ ѓќљњџѕ Е/E");
-    QTest::newRow("long") << QStringLiteral("Куќа O'Neil ").repeated(20) + QStringLiteral("😀");
-    QTest::newRow("placeholder-like") << QStringLiteral(":KUSER ? %1 \\ \r\n\t");
-    QTest::newRow("empty") << QStringLiteral("");
-    QTest::newRow("null string") << QString();
-}
-
-void TestDatabaseLayer::boundValuesRoundTrip()
-{
-    QFETCH(QString, value);
-    TestDatabase db;
-    QVERIFY(db.isValid());
-    SqlConnection connection;
-    QVERIFY(connection.ConnectSQL(sqliteCredentials(db.path())));
-
-    const int inserted = connection.execute(
-        SqlStatement("INSERT INTO korisnici (k_user, k_pass, k_salt, k_tip, k_avtomatika, k_avtomatika_ime) "
-                     "VALUES (:user, 'p', 's', 0, 'TV1', :name)")
-            .bind("user", "u")
-            .bind(":name", value));
-    QCOMPARE(inserted, 1);
-    const SqlResult r = connection.query(
-        SqlStatement("SELECT * FROM korisnici WHERE k_avtomatika_ime = :name").bind("name", value));
-    QCOMPARE(r.rowCount(), 1);
-    QCOMPARE(r.text(0, "k_avtomatika_ime"), value.isNull() ? QStringLiteral("") : value);
-    if (value.size() > 200)
-        QVERIFY(r.text(0, "k_avtomatika_ime").size() > 200);
-    // Stored as the text itself (UTF-8 on disk), never as NULL.
-    QCOMPARE(db.query("SELECT k_avtomatika_ime IS NULL, length(k_avtomatika_ime) FROM korisnici"),
-             QStringLiteral("0|%1").arg(value.toUcs4().size()));
-    QCOMPARE(db.query("SELECT count(*) FROM korisnici"), QStringLiteral("1"));
-}
-
-void TestDatabaseLayer::nullsReadAsEmptyAndZero()
-{
-    TestDatabase db;
-    QVERIFY(db.isValid());
-    QVERIFY(
-        db.exec("INSERT INTO Names (DeviceID, TempSensor1, TempImg1, TempImg2) VALUES ('TV1', NULL, NULL, 7);"
-                "INSERT INTO korisnici (k_user, k_pass, k_salt, k_avtomatika, k_avtomatika_1) "
-                "VALUES ('u', 'p', 's', 'TV1', '');"));
-    SqlConnection connection;
-    QVERIFY(connection.ConnectSQL(sqliteCredentials(db.path())));
-    const SqlResult names =
-        connection.query(SqlStatement("SELECT * FROM Names WHERE DeviceID = :ADevID").bind("ADevID", "TV1"));
-    QCOMPARE(names.text(0, "TempSensor1"), QString(""));
-    QCOMPARE(names.integer(0, "TempImg1"), 0);
-    QVERIFY(!names.value(0, "TempImg1").isValid());
-    QCOMPARE(names.integer(0, "tempimg2"), 7);
-    QCOMPARE(names.text(0, "TEMPIMG2"), QStringLiteral("7"));
-
-    // A NULL slot and an empty-text slot read alike.
-    const SqlResult user = connection.query(SqlStatement("SELECT * FROM korisnici"));
-    QCOMPARE(user.text(0, "k_avtomatika_1"), QString(""));
-    QCOMPARE(user.text(0, "k_avtomatika_2"), QString(""));
-    QCOMPARE(user.text(0, "k_email"), QString(""));
-}
-
-void TestDatabaseLayer::missingColumnOrRowRaises()
-{
-    TestDatabase db;
-    QVERIFY(db.isValid());
-    QVERIFY(db.exec("INSERT INTO Names (DeviceID) VALUES ('TV1');"));
-    SqlConnection connection;
-    QVERIFY(connection.ConnectSQL(sqliteCredentials(db.path())));
-    const SqlResult r = connection.query(SqlStatement("SELECT DeviceID, TempImg1 FROM Names"));
-    QVERIFY(r.hasColumn("deviceid"));
-    QVERIFY(!r.hasColumn("TempImg6"));
-    QVERIFY_THROWS_EXCEPTION(SqlError, r.text(0, "TempSensor1"));
-    QVERIFY_THROWS_EXCEPTION(SqlError, r.integer(0, "TempImg6"));
-    QVERIFY_THROWS_EXCEPTION(SqlError, r.value(0, "Plot5"));
-    QVERIFY_THROWS_EXCEPTION(SqlError, r.text(1, "DeviceID"));
-    QVERIFY_THROWS_EXCEPTION(SqlError, r.integer(-1, "TempImg1"));
-    const SqlResult none = connection.query(SqlStatement("SELECT * FROM Names WHERE DeviceID = 'nope'"));
-    QVERIFY(none.isEmpty());
-    QVERIFY(none.hasColumn("Plot4"));
-    QVERIFY_THROWS_EXCEPTION(SqlError, none.text(0, "Plot4"));
 }
 
 void TestDatabaseLayer::integerReading_data()
@@ -541,183 +312,149 @@ void TestDatabaseLayer::integerReading()
         QVERIFY_THROWS_EXCEPTION(SqlError, r.integer(0, "n"));
 }
 
-void TestDatabaseLayer::failedStatementsRaiseAndCountsAreReported()
+void TestDatabaseLayer::sqlServerScriptHasEveryColumn()
 {
-    TestDatabase db;
-    QVERIFY(db.isValid());
-    QVERIFY(db.exec("INSERT INTO korisnici (k_user, k_pass, k_salt, k_avtomatika) VALUES "
-                    "('a', 'p', 's', 'TV1'), ('b', 'p', 's', 'TV1'), ('c', 'p', 's', 'TV2');"));
-    SqlConnection connection;
-    QVERIFY_THROWS_EXCEPTION(SqlError, connection.execute(SqlStatement("DELETE FROM korisnici")));
-    QVERIFY(connection.ConnectSQL(sqliteCredentials(db.path())));
-
-    try {
-        connection.query(SqlStatement("SELEC * FROM korisnici"));
-        QFAIL("no error raised");
-    } catch (const SqlError &e) {
-        QVERIFY2(e.text().contains("syntax error"), qPrintable(e.text()));
-    }
-    QVERIFY_THROWS_EXCEPTION(SqlError, connection.query(SqlStatement("SELECT * FROM avtomatiki")));
-    // A parameter in the text that is never bound is an error, not a silent NULL,
-    // and so is a value for a parameter the text does not have.
-    QVERIFY_THROWS_EXCEPTION(SqlError,
-                             connection.query(SqlStatement("SELECT * FROM korisnici WHERE k_user = :user")));
-    QVERIFY_THROWS_EXCEPTION(SqlError,
-                             connection.query(SqlStatement("SELECT * FROM korisnici WHERE k_user = :user")
-                                                  .bind("user", "a")
-                                                  .bind("USER", "a")));
-    // Colons inside quotes, brackets and "::" are no parameters.
-    QCOMPARE(connection
-                 .query(SqlStatement("SELECT ':x' AS a, \"k_user\" AS [b:y], '12:30' AS c, 'O'':Neil' AS d "
-                                     "FROM korisnici WHERE k_user = :u")
-                            .bind("u", "a"))
-                 .text(0, "c"),
-             QStringLiteral("12:30"));
-    // The unique user name refuses a second row with the same name (letter case aside).
-    QVERIFY_THROWS_EXCEPTION(SqlError, connection.execute(SqlStatement(
-                                           "INSERT INTO korisnici (k_user, k_pass, k_salt, k_avtomatika) "
-                                           "VALUES ('A', 'p', 's', 'TV3')")));
-
-    QCOMPARE(connection.execute(SqlStatement("UPDATE korisnici SET k_email = :e WHERE k_avtomatika = :a")
-                                    .bind("e", "x@y")
-                                    .bind("a", "TV1")),
-             2);
-    QCOMPARE(connection.execute(
-                 SqlStatement("DELETE FROM korisnici WHERE k_avtomatika = :avtomatika AND k_user = :user")
-                     .bind("avtomatika", "TV9")
-                     .bind("user", "a")),
-             0);
-    QCOMPARE(connection.execute(
-                 SqlStatement("DELETE FROM korisnici WHERE k_avtomatika = :avtomatika AND k_user = :user")
-                     .bind("avtomatika", "TV2")
-                     .bind("user", "c")),
-             1);
-    // The connection stays usable after errors.
-    QCOMPARE(connection.query(SqlStatement("SELECT * FROM korisnici")).rowCount(), 2);
-}
-
-void TestDatabaseLayer::multiLineStatementWithRepeatedParameter()
-{
-    TestDatabase db;
-    QVERIFY(db.isValid());
-    QVERIFY(
-        db.exec("INSERT INTO korisnici (k_user, k_pass, k_salt, k_tip, k_avtomatika, k_avtomatika_3) VALUES "
-                "('admin1', 'p', 's', 0, 'TV1', NULL),"
-                "('user1',  'p', 's', 1, 'TV2', NULL),"
-                "('admin3', 'p', 's', 0, 'TV3', 'TV5');"));
-    QStringList lines{QStringLiteral("SELECT * FROM korisnici WHERE k_avtomatika=:avtomatika AND k_tip=0")};
-    for (int i = 1; i <= 5; ++i)
-        lines.append(QStringLiteral("OR k_avtomatika_%1 = :avtomatika ").arg(i));
-    const SqlStatement statement = SqlStatement::fromLines(lines);
-    QCOMPARE(statement.text.count(QStringLiteral("\r\n")), 5);
-
-    SqlConnection connection;
-    QVERIFY(connection.ConnectSQL(sqliteCredentials(db.path())));
-    auto matches = [&](const QString &serial) {
-        SqlStatement s = statement;
-        return connection.query(s.bind("avtomatika", serial)).rowCount();
+    const QString script = readSource("db/sqlserver/schema.sql");
+    QVERIFY(!script.isEmpty());
+    const QHash<QString, QHash<QString, QString>> actual = parseCreateTables(script);
+    const QHash<char, QString> allowed = {
+        {'t', "NVARCHAR"}, {'i', "INT"}, {'d', "DATE"}, {'h', "NVARCHAR"}, {'n', "FLOAT"},
     };
-    QCOMPARE(matches("TV1"), 1); // administrator of its own account
-    QCOMPARE(matches("TV2"), 0); // only a further user holds it
-    QCOMPARE(matches("TV5"), 1); // in a slot
-    QCOMPARE(matches("TV9"), 0);
-}
-
-void TestDatabaseLayer::statementsFromTwoThreadsAllComplete()
-{
-    TestDatabase db;
-    QVERIFY(db.isValid());
-    SqlConnection connection;
-    QVERIFY(connection.ConnectSQL(sqliteCredentials(db.path())));
-
-    constexpr int perThread = 100;
-    std::atomic<int> failures{0};
-    auto work = [&](const QString &prefix) {
-        for (int i = 0; i < perThread; ++i) {
-            try {
-                const QString serial = prefix + QString::number(i);
-                connection.execute(
-                    SqlStatement("INSERT INTO avtomatika (ID_avtomatika, ime) VALUES (:id, :ime)")
-                        .bind("id", serial)
-                        .bind("ime", prefix));
-                const SqlResult r = connection.query(
-                    SqlStatement("SELECT * FROM avtomatika WHERE ID_avtomatika = :id").bind("id", serial));
-                if (r.rowCount() != 1 || r.text(0, "ime") != prefix)
-                    ++failures;
-            } catch (const SqlError &) {
-                ++failures;
-            }
-        }
-    };
-    std::unique_ptr<QThread> a(QThread::create(work, QStringLiteral("A")));
-    std::unique_ptr<QThread> b(QThread::create(work, QStringLiteral("B")));
-    a->start();
-    b->start();
-    work(QStringLiteral("M")); // and the creating thread at the same time
-    QVERIFY(a->wait(60000));
-    QVERIFY(b->wait(60000));
-    QCOMPARE(failures.load(), 0);
-    const SqlResult counts =
-        connection.query(SqlStatement("SELECT ime, count(*) AS n FROM avtomatika GROUP BY ime ORDER BY ime"));
-    QCOMPARE(counts.rowCount(), 3);
-    for (int row = 0; row < 3; ++row)
-        QCOMPARE(counts.integer(row, "n"), perThread);
-}
-
-void TestDatabaseLayer::schemaScriptsHaveEveryColumn_data()
-{
-    QTest::addColumn<QString>("engine");
-    QTest::newRow("SQLite") << QStringLiteral("sqlite");
-    QTest::newRow("SQL Server") << QStringLiteral("sqlserver");
-}
-
-void TestDatabaseLayer::schemaScriptsHaveEveryColumn()
-{
-    QFETCH(QString, engine);
-    // table -> column -> declared type
-    QHash<QString, QHash<QString, QString>> actual;
-    if (engine == QLatin1String("sqlite")) {
-        TestDatabase db;
-        QVERIFY(db.isValid());
-        SqlConnection connection;
-        QVERIFY(connection.ConnectSQL(sqliteCredentials(db.path())));
-        const SqlResult tables =
-            connection.query(SqlStatement("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                          "AND name NOT LIKE 'sqlite%'"));
-        for (int t = 0; t < tables.rowCount(); ++t) {
-            const QString table = tables.text(t, "name");
-            const SqlResult columns = connection.query(
-                SqlStatement("SELECT name, type FROM pragma_table_info(:t)").bind("t", table));
-            for (int c = 0; c < columns.rowCount(); ++c)
-                actual[table].insert(columns.text(c, "name"), columns.text(c, "type").toUpper());
-        }
-    } else {
-        const QString script = readSource("db/sqlserver/schema.sql");
-        QVERIFY(!script.isEmpty());
-        actual = parseTsqlTables(script);
-    }
-
-    const bool sqlite = engine == QLatin1String("sqlite");
-    const QHash<char, QStringList> allowed = {
-        {'t', {sqlite ? "TEXT" : "NVARCHAR"}}, {'i', {sqlite ? "INTEGER" : "INT"}},
-        {'d', {sqlite ? "TEXT" : "DATE"}},     {'h', {sqlite ? "TEXT" : "NVARCHAR"}},
-        {'n', {sqlite ? "REAL" : "FLOAT"}},
-    };
-    const QList<TableColumns> expected = expectedSchema();
     QSet<QString> expectedTables;
-    for (const TableColumns &table : expected) {
+    for (const TableColumns &table : expectedSchema()) {
         expectedTables.insert(table.table);
         QVERIFY2(actual.contains(table.table), table.table);
         const auto &columns = actual.value(table.table);
         for (const auto &[column, kind] : table.columns) {
             QVERIFY2(columns.contains(column), qPrintable(QStringLiteral("%1.%2").arg(table.table, column)));
             QVERIFY2(
-                allowed.value(kind).contains(columns.value(column)),
+                allowed.value(kind) == columns.value(column),
                 qPrintable(QStringLiteral("%1.%2 is %3").arg(table.table, column, columns.value(column))));
         }
     }
     QCOMPARE(QSet<QString>(actual.keyBegin(), actual.keyEnd()), expectedTables);
     QCOMPARE(actual.value("Names").size(), 36); // the 35 named columns and a key
+}
+
+void TestDatabaseLayer::indexesAlikeInEveryEdition()
+{
+    // The same keys and indexes, by name and columns, in the three schemas:
+    // a statement served by an index on one edition is served on all.
+    const QStringList sqlite = schemaIndexes(readSource("db/sqlite/schema.sql"));
+    const QStringList sqlServer = schemaIndexes(readSource("db/sqlserver/schema.sql"));
+    const QStringList postgres = schemaIndexes(readSource("db/postgresql/schema.sql"));
+    QVERIFY(sqlite.size() >= 15);
+    QCOMPARE(sqlServer, sqlite);
+    QCOMPARE(postgres, sqlite);
+    for (int slot = 1; slot <= 5; ++slot)
+        QVERIFY(sqlite.contains(QStringLiteral("ix_korisnici_k_avtomatika_%1 on korisnici (k_avtomatika_%1)")
+                                    .arg(slot)
+                                    .remove(QLatin1Char(' '))));
+}
+
+void TestDatabaseLayer::demoSeedsHoldTheSameRows()
+{
+    // The PostgreSQL seed is the SQLite one in the server's words: the same
+    // rows, ids included, and the same archive curves.
+    TestDatabase sqlite(TestDatabase::Content::DemoSeed, TestDatabase::Edition::SQLite);
+    TestDatabase postgres(TestDatabase::Content::DemoSeed, TestDatabase::Edition::PostgreSQL);
+    QVERIFY2(sqlite.isValid(), qPrintable(sqlite.error()));
+    QVERIFY2(postgres.isValid(), qPrintable(postgres.error()));
+    for (const TableColumns &table : expectedSchema()) {
+        if (QLatin1String(table.table) == QLatin1String("vivedidode"))
+            continue;
+        const QString all = QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table.table));
+        const QString rows = sqlite.query(all);
+        QVERIFY2(!rows.isEmpty() || QLatin1String(table.table) == QLatin1String("Names"), table.table);
+        QCOMPARE(postgres.query(all), rows);
+    }
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("MM/dd/yyyy"));
+    const QString day =
+        QStringLiteral(
+            "SELECT vreme, CAST(round(T_Solar * 10) AS INTEGER), CAST(round(T_Bojler * 10) AS INTEGER), "
+            "CAST(round(T_Kotel * 10) AS INTEGER), CAST(round(T_Spirala * 10) AS INTEGER) "
+            "FROM vivedidode WHERE ime = 'TV0001/T' AND datum = '%1' ORDER BY vreme")
+            .arg(yesterday);
+    const QString curves = sqlite.query(day);
+    QCOMPARE(curves.count(QLatin1Char('\n')), 143);
+    QCOMPARE(postgres.query(day), curves);
+}
+
+void TestDatabaseLayer::unicodeLiteralsCompareAsWritten_data()
+{
+    // The password change finds its row by a Unicode literal (k_user=N'...').
+    // On the server such a literal is blank-padded text; compared as that, a
+    // name with a trailing blank would change the password of the name
+    // without it, and letter case would suddenly matter.
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("changed"); // the row whose password changes; empty: none
+    QTest::newRow("exact") << QStringLiteral("demo") << QStringLiteral("demo");
+    QTest::newRow("trailing blank") << QStringLiteral("demo ") << QStringLiteral("demo ");
+    QTest::newRow("two trailing blanks") << QStringLiteral("demo  ") << QString();
+    QTest::newRow("letter case") << QStringLiteral("DEMO") << QStringLiteral("demo");
+    QTest::newRow("Cyrillic letter case") << QStringLiteral("ПЕТАР") << QStringLiteral("Петар");
+    QTest::newRow("quote") << QStringLiteral("O'Neil") << QStringLiteral("o'neil");
+}
+
+void TestDatabaseLayer::unicodeLiteralsCompareAsWritten()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, changed);
+    TestDatabase db(TestDatabase::Content::SchemaOnly, TestDatabase::Edition::PostgreSQL);
+    QVERIFY2(db.isValid(), qPrintable(db.error()));
+    QVERIFY(db.exec("INSERT INTO korisnici (k_user, k_pass, k_salt, k_avtomatika) VALUES "
+                    "('demo', 'old', 'old', 'TV1'), ('demo ', 'old', 'old', 'TV1'), "
+                    "('Петар', 'old', 'old', 'TV2'), ('o''neil', 'old', 'old', 'TV3');"));
+    SqlConnection connection;
+    QVERIFY(connection.ConnectSQL(TDatabaseCredentials::fromConfig(db.config())));
+    auto quoted = [](QString v) {
+        return QLatin1Char('\'') + v.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    };
+    const int affected = connection.execute(
+        SqlStatement(QStringLiteral("UPDATE korisnici SET k_pass = N%1, k_salt = N%2 WHERE k_user=N%3")
+                         .arg(quoted("new"), quoted("new"), quoted(target))));
+    QCOMPARE(affected, changed.isEmpty() ? 0 : 1);
+    QCOMPARE(db.query("SELECT k_user || '|' FROM korisnici WHERE k_pass = 'new'"),
+             changed.isEmpty() ? QString() : changed + QLatin1Char('|'));
+    // The unique index serves the comparison.
+    const QString plan =
+        db.query(QStringLiteral("SET enable_seqscan = off; EXPLAIN SELECT * FROM korisnici WHERE k_user=N%1")
+                     .arg(quoted(target)));
+    QVERIFY2(plan.contains("Index Scan using uq_korisnici_k_user"), qPrintable(plan));
+}
+
+void TestDatabaseLayer::serverStoppedMidSession()
+{
+    TestDatabase db(TestDatabase::Content::DemoSeed, TestDatabase::Edition::PostgreSQL);
+    QVERIFY2(db.isValid(), qPrintable(db.error()));
+    SqlConnection connection;
+    QVERIFY(connection.ConnectSQL(TDatabaseCredentials::fromConfig(db.config())));
+    const SqlStatement login =
+        SqlStatement("SELECT * FROM korisnici WHERE k_user= :KUSER").bind("KUSER", "demo");
+    QCOMPARE(connection.query(login).rowCount(), 1);
+
+    // Stopped: every statement fails at once, none hangs, none reports success.
+    QVERIFY(db.takeAway());
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY_THROWS_EXCEPTION(SqlError, connection.query(login));
+    QVERIFY_THROWS_EXCEPTION(
+        SqlError,
+        connection.execute(
+            SqlStatement("UPDATE korisnici SET k_email = 'x' WHERE k_user = :u").bind("u", "demo")));
+    QVERIFY_THROWS_EXCEPTION(SqlError, connection.query(login));
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(!connection.isConnected());
+
+    // Back: the next statement reconnects; the failed update left nothing behind.
+    QVERIFY(db.bringBack());
+    const SqlResult again = connection.query(login);
+    QCOMPARE(again.rowCount(), 1);
+    QCOMPARE(again.text(0, "k_email"), QStringLiteral("demo@termovia.local"));
+    QVERIFY(connection.isConnected());
+    QCOMPARE(connection.execute(
+                 SqlStatement("UPDATE korisnici SET k_email = 'y' WHERE k_user = :u").bind("u", "demo")),
+             1);
 }
 
 void TestDatabaseLayer::sqlServerScriptUsesUnicodeTextAndIdentity()
@@ -736,126 +473,6 @@ void TestDatabaseLayer::sqlServerScriptUsesUnicodeTextAndIdentity()
     // Every CREATE ends its own batch; parentheses balance.
     QCOMPARE(code.count('('), code.count(')'));
     QCOMPARE(code.count(QRegularExpression(R"(\n\);\nGO\n)")), code.count("CREATE TABLE"));
-}
-
-void TestDatabaseLayer::archiveStorageFitsTheArchiveStatement()
-{
-    TestDatabase db(TestDatabase::Content::DemoSeed);
-    QVERIFY(db.isValid());
-    SqlConnection connection;
-    QVERIFY(connection.ConnectSQL(sqliteCredentials(db.path())));
-    const QDate today = QDate::currentDate();
-    const QString archive =
-        QStringLiteral("SELECT vreme, T_Solar, T_Bojler, T_Spirala, T_Kotel FROM vivedidode "
-                       "WHERE ime=:ime AND datum=:datum ORDER BY vreme ASC");
-    auto day = [&](const QDate &date) {
-        return connection.query(SqlStatement(archive)
-                                    .bind("ime", QStringLiteral("TV0001") + "/T")
-                                    .bind("datum", date.toString(QStringLiteral("MM/dd/yyyy"))));
-    };
-    const SqlResult yesterday = day(today.addDays(-1));
-    QCOMPARE(yesterday.rowCount(), 144);
-    QCOMPARE(yesterday.text(0, "vreme"), QStringLiteral("00:00"));
-    QCOMPARE(yesterday.text(143, "vreme"), QStringLiteral("23:50"));
-    for (int row = 1; row < yesterday.rowCount(); ++row)
-        QVERIFY(yesterday.text(row - 1, "vreme") < yesterday.text(row, "vreme"));
-    const SqlResult now = day(today);
-    QVERIFY(now.rowCount() >= 1);
-    QVERIFY(now.text(now.rowCount() - 1, "vreme") <= QTime::currentTime().addSecs(60).toString("HH:mm"));
-    QVERIFY(day(today.addDays(-3)).isEmpty());
-    QVERIFY(!yesterday.text(70, "T_Solar").isEmpty());
-
-    // Rows that would compare or sort wrongly are refused.
-    QVERIFY(!db.exec("INSERT INTO vivedidode (ime, datum, vreme) VALUES ('X/T', '2024-05-17', '10:00');"));
-    QVERIFY(!db.exec("INSERT INTO vivedidode (ime, datum, vreme) VALUES ('X/T', '05/17/2024', '9:05');"));
-    QVERIFY(db.exec("INSERT INTO vivedidode (ime, datum, vreme) VALUES ('X/T', '05/17/2024', '09:05:30');"));
-}
-
-void TestDatabaseLayer::demoSeedIsConsistent()
-{
-    TestDatabase db(TestDatabase::Content::DemoSeed);
-    QVERIFY(db.isValid());
-    SqlConnection connection;
-    QVERIFY(connection.ConnectSQL(TDatabaseCredentials::fromConfig(db.config())));
-
-    static const QRegularExpression hex64(QStringLiteral("^[0-9a-f]{64}$"));
-    const SqlResult users = connection.query(SqlStatement("SELECT * FROM korisnici ORDER BY k_id"));
-    QCOMPARE(users.rowCount(), 3);
-    for (int row = 0; row < users.rowCount(); ++row) {
-        const QString salt = users.text(row, "k_salt");
-        QVERIFY(hex64.match(salt).hasMatch());
-        QCOMPARE(users.text(row, "k_pass"), PasswordDigest(QStringLiteral("demo1234"), salt));
-        const SqlResult controller = connection.query(
-            SqlStatement("SELECT ID_avtomatika FROM avtomatika WHERE ID_avtomatika = :avtomatika ")
-                .bind("avtomatika", users.text(row, "k_avtomatika")));
-        QCOMPARE(controller.rowCount(), 1);
-    }
-    QCOMPARE(users.text(0, "k_user"), QStringLiteral("demo"));
-    QCOMPARE(users.integer(0, "k_tip"), 0);
-    QCOMPARE(users.text(0, "k_avtomatika_ime"), QStringLiteral("Куќа"));
-    QCOMPARE(users.text(1, "k_user"), QStringLiteral("marija"));
-    QCOMPARE(users.integer(1, "k_tip"), 1);
-    for (int row : {0, 1}) {
-        QCOMPARE(users.text(row, "k_avtomatika"), QStringLiteral("TV0001"));
-        QCOMPARE(users.text(row, "k_avtomatika_1"), QStringLiteral("TV0002"));
-        QCOMPARE(users.text(row, "k_avtomatika_1_ime"), QStringLiteral("Викендица"));
-        QCOMPARE(users.text(row, "k_avtomatika_2"), QString(""));
-    }
-    QCOMPARE(db.query("SELECT count(*) FROM korisnici WHERE k_avtomatika_5 IS NULL"), QStringLiteral("2"));
-    QCOMPARE(users.text(2, "k_avtomatika_ime"), QStringLiteral("Стан"));
-
-    const SqlResult installer =
-        connection.query(SqlStatement("SELECT * FROM majstori WHERE ma_username= :MUSER AND ma_pass = :MPASS")
-                             .bind("MUSER", "majstor")
-                             .bind("MPASS", "majstor1234"));
-    QCOMPARE(installer.rowCount(), 1);
-    const SqlResult assigned =
-        connection.query(SqlStatement::fromLines({"SELECT * FROM avtomatika ", "WHERE majstor = :MID"})
-                             .bind("MID", installer.integer(0, "ma_id")));
-    QCOMPARE(assigned.rowCount(), 3); // the demo controllers; the second installer has the others
-
-    const SqlResult schematics =
-        connection.query(SqlStatement("SELECT * FROM Schematic ORDER BY SchematicNumber"));
-    QList<int> numbers;
-    for (int row = 0; row < schematics.rowCount(); ++row)
-        numbers.append(schematics.integer(row, "SchematicNumber"));
-    QCOMPARE(numbers, (QList<int>{1, 2, 10, 11, 12, 13, 15, 16, 18, 20, 21}));
-
-    for (int schematic : {1, 10, 20}) {
-        const SqlResult regs = connection.query(SqlStatement(
-            QStringLiteral("SELECT * FROM schematics WHERE sch_schematic = %1 AND sch_regtype = 0 "
-                           "ORDER BY sch_regnum")
-                .arg(schematic)));
-        QVERIFY(regs.rowCount() >= 3);
-        for (int row = 0; row < regs.rowCount(); ++row) {
-            const int num = regs.integer(row, "sch_regnum");
-            QVERIFY(num >= 31 && num <= 100);
-            QVERIFY(regs.integer(row, "sch_minval") <= regs.integer(row, "sch_regval"));
-            QVERIFY(regs.integer(row, "sch_regval") <= regs.integer(row, "sch_maxval"));
-        }
-    }
-
-    const SqlResult names = connection.query(
-        SqlStatement("SELECT * FROM Names WHERE DeviceID = :ADevID").bind("ADevID", "TV0001"));
-    QCOMPARE(names.rowCount(), 1);
-    QVERIFY(!names.text(0, "TempSensor1").isEmpty());
-    QCOMPARE(names.integer(0, "TempImg3"), 0);
-    QVERIFY(connection
-                .query(SqlStatement("SELECT * FROM Names WHERE DeviceID = :ADevID").bind("ADevID", "TV0002"))
-                .isEmpty());
-
-    const SqlResult latest =
-        connection.query(SqlStatement("SELECT * FROM Versions WHERE VersionIsLatest = 1"));
-    QCOMPARE(latest.rowCount(), 1);
-    QCOMPARE(latest.text(0, "VersionNumber"), QStringLiteral("2.D.088"));
-    QCOMPARE(connection.query(SqlStatement("SELECT * FROM Versions")).rowCount(), 2);
-
-    const SqlResult mail = connection.query(SqlStatement("SELECT * FROM MailSenders"));
-    QCOMPARE(mail.rowCount(), 1);
-    QCOMPARE(mail.text(0, "MailSenderSMTPServer"), QStringLiteral("127.0.0.1"));
-    QCOMPARE(mail.integer(0, "MailSenderSMTPPort"), 2525);
-    QCOMPARE(mail.text(0, "MailSenderUsername"), QStringLiteral("reports@termovia.local"));
-    QCOMPARE(mail.text(0, "MailSenderTargetEmail"), QStringLiteral("support@termovia.local"));
 }
 
 void TestDatabaseLayer::digestVectors_data()

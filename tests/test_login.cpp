@@ -1,5 +1,6 @@
-// The owner's login page without a main window, against a real SQLite
-// database made from the shipped schema and demo seed, and a real broker.
+// The owner's login page without a main window, against a real database made
+// from the shipped schema and demo seed (every test once on SQLite and once on
+// the private PostgreSQL server), and a real broker.
 #include "accounts/LoginPage.h"
 #include "app/SharedState.h"
 #include "link/DeviceLink.h"
@@ -40,6 +41,7 @@ QString sqlText(const QString &s)
 class TestLogin : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data();
     void init();
     void cleanup();
 
@@ -64,10 +66,15 @@ private:
     std::unique_ptr<LoginPage> m_page;
 };
 
+void TestLogin::initTestCase_data()
+{
+    TestDatabase::addEditionRows();
+}
+
 void TestLogin::init()
 {
-    m_db = std::make_unique<TestDatabase>(TestDatabase::Content::DemoSeed);
-    QVERIFY(m_db->isValid());
+    m_db = std::make_unique<TestDatabase>(TestDatabase::Content::DemoSeed, TestDatabase::editionOfRow());
+    QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
     m_broker = std::make_unique<BrokerProcess>();
     QVERIFY(m_broker->start());
     DeploymentConfig config = m_db->config();
@@ -216,15 +223,16 @@ void TestLogin::unusualUserNames()
 void TestLogin::databaseGoneAfterStart()
 {
     const QString path = m_db->path();
-    QVERIFY(QFile::rename(path, path + QStringLiteral(".away")));
+    QVERIFY(m_db->takeAway());
     login(QStringLiteral("demo"), QStringLiteral("demo1234"));
     QCOMPARE(
         m_h->window.calls,
         QStringList{QStringLiteral("info Се појави грешка при поворзување со базата, обидете се повторно.")});
     QCOMPARE(m_h->state.LoginMode, 0);
-    QVERIFY(!QFile::exists(path)); // no empty database made in its place
+    if (!path.isEmpty())
+        QVERIFY(!QFile::exists(path)); // no empty database made in its place
 
-    QVERIFY(QFile::rename(path + QStringLiteral(".away"), path));
+    QVERIFY(m_db->bringBack());
     login(QStringLiteral("demo"), QStringLiteral("demo1234"));
     QCOMPARE(m_h->state.LoginMode, 1);
     QCOMPARE(m_h->window.callsStartingWith(QStringLiteral("info ")).size(), 1);

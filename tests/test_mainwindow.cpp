@@ -1,10 +1,17 @@
 // The main window as a whole: start-up and shutdown with the settings file,
 // the database connection at start, tab sets, the restricted look across the
 // pages, language, Escape/Back keys, the title strip, and the flows that
-// cross pages (login and logout, the mode choice in the real window).
+// cross pages (login and logout, the mode choice in the real window, the
+// archive opened from the overview with the titles of the panel rebuild).
+#include "accounts/ChangeNamePage.h"
+#include "accounts/ChangePasswordPage.h"
+#include "accounts/ControllersPage.h"
 #include "accounts/LoginPage.h"
 #include "accounts/ProfilePage.h"
+#include "accounts/RegisterPage.h"
+#include "accounts/TDevice.h"
 #include "accounts/TProfileField.h"
+#include "accounts/UserDevicesPage.h"
 #include "accounts/UsersPage.h"
 #include "app/ExitPage.h"
 #include "link/ClockPage.h"
@@ -13,8 +20,11 @@
 #include "panels/PanelEngine.h"
 #include "panels/PanelRefresh.h"
 #include "panels/SettingsPage.h"
+#include "schedules/ArchiveChart.h"
+#include "schedules/ArchivePage.h"
 #include "support/BrokerProcess.h"
 #include "support/DialogWatcher.h"
+#include "support/QuietOdbc.h"
 #include "support/SimulatorProcess.h"
 #include "support/TestDatabase.h"
 #include "support/TopicRecorder.h"
@@ -41,6 +51,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,9 +61,11 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -163,6 +176,8 @@ private slots:
     void idleOverviewDoesNotRepaint();
     void loginAndLogoutAcrossPages();
     void furtherUserGetsRestrictedLook();
+    void archiveFromTheOverview();
+    void ownerAccountFromRegistrationToNewLogin();
     void modeChoice();
     void repeatedStartAndCloseWhilePolling();
     void installerPath();
@@ -274,27 +289,37 @@ void TestMainWindow::languageCode()
 void TestMainWindow::databaseFailureAtStart_data()
 {
     QTest::addColumn<QString>("driver");
-    QTest::addColumn<QString>("source");
-    QTest::newRow("SQLite file missing") << "QSQLITE"
-                                         << "missing/termovia.sqlite";
-    QTest::newRow("SQL Server unreachable") << "QODBC"
-                                            << "127.0.0.1:1";
+    QTest::addColumn<QString>("odbcDriver");
+    QTest::addColumn<QString>("source"); // "silent": a listener that accepts and never answers
+    QTest::newRow("SQLite file missing") << "QSQLITE" << "" << "missing/termovia.sqlite";
+    QTest::newRow("SQL Server unreachable") << "QODBC" << "FreeTDS" << "127.0.0.1:1";
+    QTest::newRow("PostgreSQL unreachable") << "QODBC" << "PostgreSQL Unicode" << "127.0.0.1:1";
+    // Ended by the program's own login-time bound (15 s), not by the test.
+    QTest::newRow("PostgreSQL never answers") << "QODBC" << "PostgreSQL Unicode" << "silent";
 }
 
 void TestMainWindow::databaseFailureAtStart()
 {
     QFETCH(QString, driver);
+    QFETCH(QString, odbcDriver);
     QFETCH(QString, source);
+    QVERIFY(useQuietOdbcDriverList());
+    QTcpServer silent;
+    if (source == QLatin1String("silent")) {
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        source = QStringLiteral("127.0.0.1:%1").arg(silent.serverPort());
+    }
     Fixture f;
     DeploymentConfig c = f.config();
     c.dbDriver = driver;
+    c.dbOdbcDriver = odbcDriver;
     c.dbSource = driver == QLatin1String("QSQLITE") ? f.dir.filePath(source) : source;
     bool overlayWhileMessage = false;
     DialogWatcher watcher;
     std::unique_ptr<TfrmMain> w;
     watcher.onDialog = [&](const QString &) { overlayWhileMessage = w && w->isLoadingShown(); };
     w = f.start(c);
-    QTRY_VERIFY_WITH_TIMEOUT(w->databaseTaskDone(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w->databaseTaskDone(), 40000);
     QCOMPARE(watcher.texts(),
              QStringList{
                  QStringLiteral("Неуспешно поврзување со базата. Проверете ја вашата интернет конекција!")});
@@ -397,16 +422,18 @@ void TestMainWindow::escapeWalksBack()
     QTest::keyClick(w.get(), Qt::Key_Escape);
     QCOMPARE(current(*w, "TabUser"), QStringLiteral("TabUserMain"));
     // Registration, first step: back to the login tab with its tab set.
-    w->showMainTabs(37);
-    w->slideTo(QStringLiteral("TabRegisterDevice"));
+    RegisterPage *registration = w->page<RegisterPage>();
+    QTest::mouseClick(w->page<LoginPage>()->btnNewUser, Qt::LeftButton);
+    QCOMPARE(w->currentMainTab(), QStringLiteral("tabRegister"));
+    QCOMPARE(registration->TabControlRegister->currentWidget(), registration->TabRegisterDevice);
     QTest::keyClick(w.get(), Qt::Key_Escape);
     QCOMPARE(w->currentMainTab(), QStringLiteral("tabLogin"));
     QCOMPARE(visibleTabs(w->TabControlMain), loggedOutTabs);
     // Registration, user step, nobody logged in: back to the first step.
     w->showMainTabs(37);
-    w->slideTo(QStringLiteral("TabRegisterUser"));
+    registration->TabControlRegister->setCurrentWidget(registration->TabRegisterUser);
     QTest::keyClick(w.get(), Qt::Key_Escape);
-    QCOMPARE(current(*w, "tabRegister"), QStringLiteral("TabRegisterDevice"));
+    QCOMPARE(registration->TabControlRegister->currentWidget(), registration->TabRegisterDevice);
     // Escape in a text field works the same.
     w->setMainTab(QStringLiteral("tabLogin"));
     w->page<LoginPage>()->editLoginUsernameEnter->setFocus();
@@ -548,6 +575,42 @@ void TestMainWindow::loginAndLogoutAcrossPages()
     QCOMPARE(oldOut.messages().size(), oldCount);
 }
 
+void TestMainWindow::archiveFromTheOverview()
+{
+    Fixture f;
+    QVERIFY(f.broker.start());
+    auto w = f.start();
+    QTRY_VERIFY(w->databaseTaskDone());
+    DialogWatcher watcher;
+    LoginPage *login = w->page<LoginPage>();
+    login->editLoginUsernameEnter->setText(QStringLiteral("demo"));
+    login->editLoginPasswordEnter->setText(QStringLiteral("demo1234"));
+    QTest::mouseClick(login->btnLogin, Qt::LeftButton);
+    QCOMPARE(w->currentMainTab(), QStringLiteral("tabOverview"));
+    QTRY_VERIFY_WITH_TIMEOUT(!covered(*w), 5000);
+
+    // The overview's archive button opens today's archive of TV0001, its
+    // series named by the login's panel rebuild: the controller's own labels,
+    // and series 4, which schematic 1 does not name, hidden.
+    QTest::mouseClick(w->page<OverviewPage>()->SpeedButtonOverviewArchive, Qt::LeftButton);
+    QVERIFY(watcher.texts().isEmpty());
+    QCOMPARE(current(*w, "tabOverview"), QStringLiteral("TabOverviewArchive"));
+    ArchivePage *archive = w->page<ArchivePage>();
+    QCOMPARE(archive->dateEditADate->date(), QDate::currentDate());
+    const ArchiveChart &chart = *archive->chart();
+    QVERIFY(chart.day().count() > 0);
+    QCOMPARE(chart.day().times.first(), QStringLiteral("00:00"));
+    QVERIFY(std::is_sorted(chart.day().times.begin(), chart.day().times.end()));
+    QCOMPARE(chart.seriesTitle(0), QStringLiteral("Колектор"));
+    QCOMPARE(chart.seriesTitle(1), QStringLiteral("Бојлер"));
+    QCOMPARE(chart.seriesTitle(2), QStringLiteral("Котел"));
+    QVERIFY(!chart.isSeriesActive(3));
+
+    // Escape leads back to the overview's first page.
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    QCOMPARE(current(*w, "tabOverview"), QStringLiteral("TabOverviewMain"));
+}
+
 void TestMainWindow::furtherUserGetsRestrictedLook()
 {
     Fixture f;
@@ -568,6 +631,141 @@ void TestMainWindow::furtherUserGetsRestrictedLook()
     QCOMPARE(userNames(*w).size(), 2);
     for (TProfileField *field : w->page<UsersPage>()->ProfileFields)
         QVERIFY(!field->isDeleteVisible());
+}
+
+// Types text key by key into a field, as a person does (Cyrillic included).
+void typeInto(QWidget *field, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void replaceText(QLineEdit *field, const QString &text)
+{
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    typeInto(field, text);
+}
+
+void logInThroughThePage(TfrmMain &w, const QString &user, const QString &password)
+{
+    LoginPage *login = w.page<LoginPage>();
+    replaceText(login->editLoginUsernameEnter, user);
+    replaceText(login->editLoginPasswordEnter, password);
+    QTest::mouseClick(login->btnLogin, Qt::LeftButton);
+}
+
+void TestMainWindow::ownerAccountFromRegistrationToNewLogin()
+{
+    Fixture f;
+    QVERIFY(f.broker.start());
+    // The two serial numbers of the seed that belong to no account.
+    SimulatorProcess sim(f.broker, {QStringLiteral("TV0004"), QStringLiteral("TV0005")}, {1, 20});
+    QVERIFY(sim.start());
+    auto w = f.start();
+    QTRY_VERIFY(w->databaseTaskDone());
+    DialogWatcher watcher; // answers every dialog with OK
+    auto waitUncovered = [&w] { QTRY_VERIFY_WITH_TIMEOUT(!covered(*w), 6000); };
+
+    // A new owner registers his controller and himself.
+    QTest::mouseClick(w->page<LoginPage>()->btnNewUser, Qt::LeftButton);
+    QCOMPARE(w->currentMainTab(), QStringLiteral("tabRegister"));
+    RegisterPage *reg = w->page<RegisterPage>();
+    typeInto(reg->editRegDeviceName, QStringLiteral("Нова куќа"));
+    typeInto(reg->editRegDeviceID, QStringLiteral("TV0004"));
+    QTest::mouseClick(reg->ButtonRegisterNext, Qt::LeftButton);
+    QCOMPARE(reg->TabControlRegister->currentWidget(), reg->TabRegisterUser);
+    typeInto(reg->editRegUserName, QStringLiteral("nov.sopstvenik"));
+    typeInto(reg->editRegUserPass, QStringLiteral("lozinka1"));
+    typeInto(reg->editRegUserConfPass, QStringLiteral("lozinka1"));
+    QTest::mouseClick(reg->btnRegCreate, Qt::LeftButton);
+    QCOMPARE(watcher.texts().last(), QStringLiteral("Успешно креиран администратор!"));
+    QCOMPARE(w->currentMainTab(), QStringLiteral("tabLogin"));
+
+    // He logs in and adds a second controller.
+    logInThroughThePage(*w, QStringLiteral("nov.sopstvenik"), QStringLiteral("lozinka1"));
+    QCOMPARE(w->state().ActiveUser.ActiveTopic, QStringLiteral("TV0004"));
+    QTRY_COMPARE_WITH_TIMEOUT(w->state().SchematicNumber, 1, 8000);
+    waitUncovered();
+    clickTab(*w, QStringLiteral("TabUser"));
+    ProfilePage *profile = w->page<ProfilePage>();
+    QTest::mouseClick(profile->SpeedButtonUserDevices, Qt::LeftButton);
+    QCOMPARE(current(*w, "TabUser"), QStringLiteral("TabUserDevices"));
+    UserDevicesPage *devices = w->page<UserDevicesPage>();
+    QTest::mouseClick(devices->SpeedButtonDevicesAddNew, Qt::LeftButton);
+    typeInto(devices->EditDeviceID, QStringLiteral("TV0005"));
+    typeInto(devices->EditDeviceName, QStringLiteral("Викенд"));
+    QTest::mouseClick(devices->ButtonDeviceAdd, Qt::LeftButton);
+    QCOMPARE(watcher.texts().last(), QStringLiteral("Успешно е додаден уредот!"));
+
+    // A click on its tile: the link and the panels follow it, live.
+    clickTab(*w, QStringLiteral("tabDevices"));
+    ControllersPage *controllers = w->page<ControllersPage>();
+    TDevice *second = controllers->DeviceTiles().at(1);
+    QCOMPARE(second->Name, QStringLiteral("Викенд"));
+    QTest::mouseClick(second->Border, Qt::LeftButton);
+    QCOMPARE(w->state().ActiveUser.ActiveTopic, QStringLiteral("TV0005"));
+    QCOMPARE(w->page<OverviewPage>()->lblPDeviceName->text(), QStringLiteral("Викенд"));
+    QTRY_COMPARE_WITH_TIMEOUT(w->state().SchematicNumber, 20, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->panels().refresh().tag(), 20, 5000);
+    waitUncovered();
+
+    // Removed again: the main controller is the one in use.
+    clickTab(*w, QStringLiteral("TabUser"));
+    QTest::mouseClick(profile->SpeedButtonUserDevices, Qt::LeftButton);
+    QTest::mouseClick(controllers->UserDeviceTiles().at(1)->ButtonRemove, Qt::LeftButton);
+    QCOMPARE(watcher.texts().last(), QStringLiteral("Отстранете го уредот Викенд?"));
+    QCOMPARE(w->state().ActiveUser.ActiveTopic, QStringLiteral("TV0004"));
+    QCOMPARE(controllers->listBoxDevices->count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(w->state().SchematicNumber, 1, 8000);
+
+    // A further user of the account.
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    QTest::mouseClick(profile->SpeedButtonUserUsers, Qt::LeftButton);
+    QTest::mouseClick(w->page<UsersPage>()->btnPCreateNewUser, Qt::LeftButton);
+    QCOMPARE(w->currentMainTab(), QStringLiteral("tabRegister"));
+    typeInto(reg->editRegUserName, QStringLiteral("pomosnik1"));
+    typeInto(reg->editRegUserPass, QStringLiteral("lozinka2"));
+    typeInto(reg->editRegUserConfPass, QStringLiteral("lozinka2"));
+    QTest::mouseClick(reg->btnRegCreate, Qt::LeftButton);
+    QCOMPARE(watcher.texts().last(), QStringLiteral("Успешно додаден нов корисник!"));
+    QCOMPARE(w->currentMainTab(), QStringLiteral("TabUser"));
+    QCOMPARE(userNames(*w), (QStringList{"nov.sopstvenik", "pomosnik1"}));
+    QCOMPARE(w->page<UsersPage>()->lblPNumUsers->text(), QStringLiteral("2"));
+
+    // He logs in: the restricted look.
+    QTest::mouseClick(profile->SpeedButtonUserLogout, Qt::LeftButton);
+    QCOMPARE(w->state().LoginMode, 0);
+    logInThroughThePage(*w, QStringLiteral("pomosnik1"), QStringLiteral("lozinka2"));
+    QCOMPARE(w->state().ActiveUser.AccessLvl, 1);
+    QCOMPARE(visibleTabs(w->TabControlMain),
+             (QStringList{"tabOverview", "tabDevices", "TabUser", "tabExit"}));
+    QVERIFY(w->page<UsersPage>()->btnPCreateNewUser->isHidden());
+    QVERIFY(devices->LayoutDevicesAddNew->isHidden());
+    waitUncovered();
+
+    // New user name and password, then a login with both.
+    clickTab(*w, QStringLiteral("TabUser"));
+    QTest::mouseClick(profile->SpeedButtonUserChangeUsername, Qt::LeftButton);
+    ChangeNamePage *rename = w->page<ChangeNamePage>();
+    QCOMPARE(rename->EditUserChangeUsername->text(), QStringLiteral("pomosnik1"));
+    replaceText(rename->EditUserChangeUsername, QStringLiteral("pomosnik.nov"));
+    QTest::mouseClick(rename->ButtonUserChangeUsernameSave, Qt::LeftButton);
+    QCOMPARE(watcher.texts().last(), QStringLiteral("Успешно е променато корисничкото име."));
+    QCOMPARE(profile->lblPUsername->text(), QStringLiteral("pomosnik.nov"));
+    QCOMPARE(current(*w, "TabUser"), QStringLiteral("TabUserMain"));
+    QTest::mouseClick(profile->SpeedButtonUserChangePassword, Qt::LeftButton);
+    ChangePasswordPage *password = w->page<ChangePasswordPage>();
+    typeInto(password->editPassOld, QStringLiteral("lozinka2"));
+    typeInto(password->editPassNew, QStringLiteral("lozinka3"));
+    typeInto(password->editPassConfirm, QStringLiteral("lozinka3"));
+    QTest::mouseClick(password->btnPassChange, Qt::LeftButton);
+    QCOMPARE(watcher.texts().last(), QStringLiteral("Измените успешно се зачувани!"));
+    QTest::mouseClick(profile->SpeedButtonUserLogout, Qt::LeftButton);
+    logInThroughThePage(*w, QStringLiteral("pomosnik.nov"), QStringLiteral("lozinka3"));
+    QCOMPARE(w->state().LoginMode, 1);
+    QCOMPARE(w->state().ActiveUser.Name, QStringLiteral("pomosnik.nov"));
+    QCOMPARE(w->state().ActiveUser.ActiveTopic, QStringLiteral("TV0004"));
 }
 
 void TestMainWindow::modeChoice()

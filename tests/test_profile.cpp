@@ -1,5 +1,6 @@
 // The profile's first page and the account's users without a main window,
-// against a real SQLite database made from the shipped schema and demo seed.
+// against a real database made from the shipped schema and demo seed (every
+// test once on SQLite and once on the private PostgreSQL server).
 #include "accounts/ProfilePage.h"
 #include "accounts/RefreshActiveUser.h"
 #include "accounts/TProfileField.h"
@@ -19,6 +20,7 @@
 class TestProfile : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data();
     void init();
     void cleanup();
 
@@ -40,10 +42,15 @@ private:
     std::unique_ptr<UsersPage> m_users;
 };
 
+void TestProfile::initTestCase_data()
+{
+    TestDatabase::addEditionRows();
+}
+
 void TestProfile::init()
 {
-    m_db = std::make_unique<TestDatabase>(TestDatabase::Content::DemoSeed);
-    QVERIFY(m_db->isValid());
+    m_db = std::make_unique<TestDatabase>(TestDatabase::Content::DemoSeed, TestDatabase::editionOfRow());
+    QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
     m_h = std::make_unique<PageHarness>(m_db->config());
     QVERIFY(m_h->connectDatabase());
     m_profile = std::make_unique<ProfilePage>(m_h->context);

@@ -14,6 +14,7 @@
 #include "panels/PanelRefresh.h"
 #include "panels/SchematicPage.h"
 #include "panels/SettingsPage.h"
+#include "schedules/ArchivePage.h"
 #include "ui/TabSets.h"
 #include "ui/TfrmMain.h"
 #include "ui/TitleStrip.h"
@@ -149,5 +150,7 @@ void TfrmMain::btnSySynchronizeClick() { page<ClockPage>()->btnSySynchronizeClic
 void TfrmMain::SpeedButtonOverviewBackClick() { page<ClockPage>()->SpeedButtonOverviewBackClick(); }
 void TfrmMain::sBtnOSchemeClick() { page<OverviewPage>()->sBtnOSchemeClick(); }
 void TfrmMain::sBtnSchemeResizeClick() { page<SchematicPage>()->sBtnSchemeResizeClick(); }
+void TfrmMain::SpeedButtonOverviewArchiveClick() { page<ArchivePage>()->SpeedButtonOverviewArchiveClick(); }
+void TfrmMain::dateEditADateChange() { page<ArchivePage>()->dateEditADateChange(); }
 void TfrmMain::TimerSchematicTimer() { m_panels->refresh().TimerSchematicTimer(); }
 // clang-format on

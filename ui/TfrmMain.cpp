@@ -1,9 +1,14 @@
 #include "ui/TfrmMain.h"
 
+#include "accounts/ChangeNamePage.h"
+#include "accounts/ChangePasswordPage.h"
+#include "accounts/ControllersPage.h"
 #include "accounts/LoginPage.h"
 #include "accounts/ProfilePage.h"
 #include "accounts/ReportPage.h"
+#include "accounts/RegisterPage.h"
 #include "accounts/SqlConnection.h"
+#include "accounts/UserDevicesPage.h"
 #include "accounts/UsersPage.h"
 #include "accounts/VersionPage.h"
 #include "app/ExitPage.h"
@@ -16,6 +21,7 @@
 #include "panels/PanelRefresh.h"
 #include "panels/SchematicPage.h"
 #include "panels/SettingsPage.h"
+#include "schedules/ArchivePage.h"
 #include "ui/Backdrop.h"
 #include "ui/BusyIndicator.h"
 #include "ui/CoverLayer.h"
@@ -28,8 +34,11 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
+#include <utility>
 
 TfrmMain::TfrmMain(const DeploymentConfig &config, QString settingsPath, QWidget *parent)
     : QMainWindow(parent), m_config(config), m_settings(std::move(settingsPath)),
@@ -54,8 +63,14 @@ TfrmMain::~TfrmMain()
     // while everything their context names still exists.
     m_panels.reset();
     m_pages.clear();
-    delete TabControlMain;
+    // The tab control stops being watched first: while it goes, its children
+    // still send it events, and the filter must not ask a half-destroyed
+    // tab control for its tab bar.
+    TabControlMain->tabBar()->removeEventFilter(this);
+    TabControlMain->removeEventFilter(this);
+    QTabWidget *tabs = TabControlMain;
     TabControlMain = nullptr;
+    delete tabs;
 }
 
 void TfrmMain::createPages()
@@ -64,27 +79,24 @@ void TfrmMain::createPages()
     // then the pages of its inner page control in order; Escape leads back
     // to the first of them. The keyboard order follows this order too.
     auto *login = mainTab(new LoginPage(m_ctx), 1, "tab-login", "Најава");
-    auto *registration =
-        mainTab(new PageStack(m_ctx, "tabRegister", "TabControlRegister"), 3, "tab-register", "Регистрација");
-    add(registration, registrationStandIn(m_ctx, "TabRegisterUser"));
-    add(registration, registrationStandIn(m_ctx, "TabRegisterDevice"));
+    auto *registration = mainTab(new RegisterPage(m_ctx), 3, "tab-register", "Регистрација");
     // The installer tab makes its own pages (overview, controllers, schematics, parameters, name).
     auto *installer = mainTab(new InstallerPage(m_ctx), 6, "tab-installer", "Мајстор");
     wireInstaller(login, installer);
     auto *overview = mainTab(new PageStack(m_ctx, "tabOverview", "TabControlOverview"), 2, "tab-overview", "Преглед");
-    add(overview, new OverviewPage(m_ctx, *m_panels));
-    add(overview, new StandInPage(m_ctx, "TabOverviewArchive"));
+    auto *overviewMain = add(overview, new OverviewPage(m_ctx, *m_panels));
+    auto *archive = add(overview, new ArchivePage(m_ctx));
     add(overview, scheduleStandIn(m_ctx, *m_panels));
     add(overview, new ClockPage(m_ctx));
     add(overview, new SchematicPage(m_ctx, *m_panels));
     mainTab(new SettingsPage(m_ctx, *m_panels), 2, "tab-settings", "Подесувања");
-    mainTab(new StandInPage(m_ctx, "tabDevices"), 2, "tab-devices", "Уреди");
+    auto *controllers = mainTab(new ControllersPage(m_ctx), 2, "tab-devices", "Уреди");
     auto *user = mainTab(new PageStack(m_ctx, "TabUser", "TabControlUser"), 2, "tab-profile", "Профил");
     auto *profile = add(user, new ProfilePage(m_ctx));
-    add(user, new UsersPage(m_ctx));
-    add(add(user, new PageStack(m_ctx, "TabUserDevices", "TabControlDevices")), devicesStandIn(m_ctx));
-    for (const char *name : {"TabUserChangeName", "TabUserChangePassword"})
-        add(user, new StandInPage(m_ctx, name));
+    auto *users = add(user, new UsersPage(m_ctx));
+    add(user, new UserDevicesPage(m_ctx, *controllers));
+    auto *rename = add(user, new ChangeNamePage(m_ctx));
+    add(user, new ChangePasswordPage(m_ctx));
     auto *version = add(user, new VersionPage(m_ctx, [this] { return rectConnected->LabelAppVersion->text(); }));
     auto *report = add(user, new ReportPage(m_ctx));
     connect(profile->SpeedButtonUserCheckVersion, &QPushButton::clicked, version,
@@ -92,7 +104,24 @@ void TfrmMain::createPages()
     connect(profile->SpeedButtonUserReportProblem, &QPushButton::clicked, report,
             &ReportPage::SpeedButtonUserReportProblemClick);
     auto *exit = mainTab(new ExitPage(m_ctx), 7, "tab-exit", "Излез");
+
+    // What pages ask of one another.
+    connect(overviewMain->SpeedButtonOverviewArchive, &QAbstractButton::clicked, archive,
+            &ArchivePage::SpeedButtonOverviewArchiveClick);
+    m_panels->view().FillArchivePlot = [archive = QPointer<ArchivePage>(archive)](
+                                           std::array<QString, 4> defaults, std::array<QString, 4> plots) {
+        if (archive)
+            archive->FillArchivePlot(defaults, plots);
+    };
     connect(exit, &ExitPage::exitRequested, this, &TfrmMain::btnEExitClick);
+
+    // Registration adds a further user to the users list with the account's
+    // controllers as the tiles hold them; the login page opens it.
+    registration->setControllers(controllers);
+    registration->setUsers(users);
+    users->setRegisterPage(registration);
+    connect(login->btnNewUser, &QPushButton::clicked, registration, &RegisterPage::btnNewUserClick);
+    connect(rename, &ChangeNamePage::activeUserChanged, profile, &ProfilePage::showUserName);
 }
 
 void TfrmMain::wireInstaller(LoginPage *login, InstallerPage *installer)

@@ -112,6 +112,8 @@ public:
     void SpeedButtonOverviewBackClick();
     void sBtnOSchemeClick();
     void sBtnSchemeResizeClick();
+    void SpeedButtonOverviewArchiveClick();
+    void dateEditADateChange();
     void TimerSchematicTimer();
 
     // --- Chrome widgets ---

@@ -1,7 +1,8 @@
 -- Termovia database, SQLite edition (the local demo and the tests).
 -- Run with: sqlite3 termovia.sqlite < schema.sql
 --
--- Same tables and column names as the SQL Server edition (db/sqlserver/schema.sql).
+-- Same tables, column names and indexes as the SQL Server and PostgreSQL editions
+-- (db/sqlserver/schema.sql, db/postgresql/schema.sql).
 -- Texts are TEXT (UTF-8), whole numbers INTEGER. Every statement of the program
 -- runs unchanged on both editions, except where noted below.
 
@@ -35,6 +36,12 @@ CREATE TABLE korisnici (
     CONSTRAINT UQ_korisnici_k_user UNIQUE (k_user)
 );
 CREATE INDEX IX_korisnici_k_avtomatika ON korisnici (k_avtomatika);
+-- Each slot has an index of its own: the "serial number in any slot" tests read all six.
+CREATE INDEX IX_korisnici_k_avtomatika_1 ON korisnici (k_avtomatika_1);
+CREATE INDEX IX_korisnici_k_avtomatika_2 ON korisnici (k_avtomatika_2);
+CREATE INDEX IX_korisnici_k_avtomatika_3 ON korisnici (k_avtomatika_3);
+CREATE INDEX IX_korisnici_k_avtomatika_4 ON korisnici (k_avtomatika_4);
+CREATE INDEX IX_korisnici_k_avtomatika_5 ON korisnici (k_avtomatika_5);
 
 -- Catalogue of the controllers the vendor has made.
 CREATE TABLE avtomatika (
@@ -56,6 +63,7 @@ CREATE TABLE majstori (
     ma_lokacija TEXT,
     ma_tel      TEXT
 );
+CREATE INDEX IX_majstori_ma_username ON majstori (ma_username);
 
 -- Catalogue of hydraulic schematics.
 CREATE TABLE Schematic (
@@ -65,6 +73,7 @@ CREATE TABLE Schematic (
     SchematicDescription TEXT,
     SchematicURL         TEXT
 );
+CREATE INDEX IX_Schematic_SchematicNumber ON Schematic (SchematicNumber);
 
 -- Parameter registers of each schematic.
 CREATE TABLE schematics (
@@ -146,7 +155,10 @@ CREATE TABLE vivedidode (
     T_Kotel   REAL,
     T_Spirala REAL
 );
-CREATE INDEX IX_vivedidode_day ON vivedidode (ime, datum, vreme);
+-- A day of one controller is read from the index alone: its rows lie together
+-- in time order, with their temperatures, however many controllers the
+-- archive holds.
+CREATE INDEX IX_vivedidode_day ON vivedidode (ime, datum, vreme, T_Solar, T_Bojler, T_Kotel, T_Spirala);
 
 -- Published releases; exactly one row is expected to have VersionIsLatest = 1.
 CREATE TABLE Versions (
@@ -157,6 +169,7 @@ CREATE TABLE Versions (
     VersionTitle       TEXT,
     VersionDescription TEXT
 );
+CREATE INDEX IX_Versions_VersionIsLatest ON Versions (VersionIsLatest);
 
 -- Mail accounts through which problem reports are sent, one row per account.
 CREATE TABLE MailSenders (

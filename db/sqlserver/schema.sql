@@ -1,7 +1,8 @@
 -- Termovia database, SQL Server edition (T-SQL; run with sqlcmd, batches
 -- separated by GO).
 --
--- Same tables and column names as the SQLite edition (db/sqlite/schema.sql).
+-- Same tables, column names and indexes as the SQLite and PostgreSQL editions
+-- (db/sqlite/schema.sql, db/postgresql/schema.sql).
 -- Texts are NVARCHAR so that Cyrillic survives whatever the server's collation;
 -- whole numbers are INT. The server's default case-insensitive collation decides
 -- how user names compare.
@@ -45,6 +46,13 @@ CREATE TABLE dbo.korisnici (
 GO
 CREATE INDEX IX_korisnici_k_avtomatika ON dbo.korisnici (k_avtomatika);
 GO
+-- Each slot has an index of its own: the "serial number in any slot" tests read all six.
+CREATE INDEX IX_korisnici_k_avtomatika_1 ON dbo.korisnici (k_avtomatika_1);
+CREATE INDEX IX_korisnici_k_avtomatika_2 ON dbo.korisnici (k_avtomatika_2);
+CREATE INDEX IX_korisnici_k_avtomatika_3 ON dbo.korisnici (k_avtomatika_3);
+CREATE INDEX IX_korisnici_k_avtomatika_4 ON dbo.korisnici (k_avtomatika_4);
+CREATE INDEX IX_korisnici_k_avtomatika_5 ON dbo.korisnici (k_avtomatika_5);
+GO
 
 -- Catalogue of the controllers the vendor has made.
 CREATE TABLE dbo.avtomatika (
@@ -71,6 +79,8 @@ CREATE TABLE dbo.majstori (
     CONSTRAINT PK_majstori PRIMARY KEY (ma_id)
 );
 GO
+CREATE INDEX IX_majstori_ma_username ON dbo.majstori (ma_username);
+GO
 
 -- Catalogue of hydraulic schematics.
 CREATE TABLE dbo.Schematic (
@@ -81,6 +91,8 @@ CREATE TABLE dbo.Schematic (
     SchematicURL         NVARCHAR(500)  NULL,
     CONSTRAINT PK_Schematic PRIMARY KEY (SchematicID)
 );
+GO
+CREATE INDEX IX_Schematic_SchematicNumber ON dbo.Schematic (SchematicNumber);
 GO
 
 -- Parameter registers of each schematic.
@@ -174,7 +186,11 @@ CREATE TABLE dbo.vivedidode (
                                           OR vreme LIKE '[0-2][0-9]:[0-5][0-9]:[0-5][0-9]')
 );
 GO
-CREATE INDEX IX_vivedidode_day ON dbo.vivedidode (ime, datum, vreme);
+-- A day of one controller is read from the index alone: its rows lie together
+-- in time order, with their temperatures, however many controllers the
+-- archive holds.
+CREATE INDEX IX_vivedidode_day ON dbo.vivedidode (ime, datum, vreme)
+    INCLUDE (T_Solar, T_Bojler, T_Kotel, T_Spirala);
 GO
 
 -- Published releases; exactly one row is expected to have VersionIsLatest = 1.
@@ -187,6 +203,8 @@ CREATE TABLE dbo.Versions (
     VersionDescription NVARCHAR(4000) NULL,
     CONSTRAINT PK_Versions PRIMARY KEY (VersionID)
 );
+GO
+CREATE INDEX IX_Versions_VersionIsLatest ON dbo.Versions (VersionIsLatest);
 GO
 
 -- Mail accounts through which problem reports are sent, one row per account.

@@ -6,6 +6,8 @@
 bool FakeWindow::MsgConfirm(const QString &text)
 {
     calls << QStringLiteral("confirm ") + text;
+    if (duringConfirm)
+        duringConfirm(text);
     return confirmAnswer;
 }
 

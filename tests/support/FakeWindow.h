@@ -3,6 +3,7 @@
 #include "ui/WindowServices.h"
 
 #include <QStringList>
+#include <functional>
 
 // The window as a page test sees it: every call is recorded as one line
 // ("info <text>", "confirm <text>", "feedback 6000 1;9; long", "slide TabUserUsers",
@@ -14,6 +15,9 @@ public:
     bool confirmAnswer = true;
     int loadingDepth = 0; // LoadingShow minus LoadingHide
     QString mainTab;      // the current main tab: set by setMainTab, or by the test
+    // Runs while a question waits for its answer, as a broker answer or a
+    // timer can in the real window's modal dialog.
+    std::function<void(const QString &text)> duringConfirm;
 
     void MsgInfo(const QString &text) override { calls << QStringLiteral("info ") + text; }
     void MsgError(const QString &text) override { calls << QStringLiteral("error ") + text; }

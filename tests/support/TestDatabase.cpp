@@ -1,17 +1,34 @@
 #include "support/TestDatabase.h"
 
+#include "support/PostgresCluster.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QProcess>
+#include <QTest>
 
-TestDatabase::TestDatabase(Content content)
+TestDatabase::TestDatabase(Content content, Edition edition) : m_edition(edition)
 {
+    if (edition == Edition::PostgreSQL) {
+        PostgresCluster *cluster = PostgresCluster::shared();
+        if (!cluster) {
+            m_error = PostgresCluster::lastError();
+            return;
+        }
+        m_name = cluster->createDatabase(content == Content::DemoSeed);
+        m_ok = !m_name.isEmpty();
+        if (!m_ok)
+            m_error = QStringLiteral("cannot make a database on the private server");
+        return;
+    }
     if (!m_dir.isValid())
         return;
     m_path = m_dir.filePath(QStringLiteral("termovia.sqlite"));
     m_ok = runScript(sourceFile(QStringLiteral("db/sqlite/schema.sql")));
     if (m_ok && content == Content::DemoSeed)
         m_ok = runScript(sourceFile(QStringLiteral("db/sqlite/demo-seed.sql")));
+    if (!m_ok)
+        m_error = QStringLiteral("sqlite3 could not load the schema");
 }
 
 QString TestDatabase::sourceFile(const QString &relative)
@@ -31,6 +48,10 @@ bool TestDatabase::runScript(const QString &file) const
 
 bool TestDatabase::exec(const QString &sql) const
 {
+    if (m_edition == Edition::PostgreSQL) {
+        PostgresCluster *cluster = PostgresCluster::shared();
+        return cluster && cluster->exec(m_name, sql);
+    }
     QProcess p;
     p.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), m_path});
     if (!p.waitForStarted(5000))
@@ -47,17 +68,68 @@ bool TestDatabase::exec(const QString &sql) const
 
 QString TestDatabase::query(const QString &sql) const
 {
+    if (m_edition == Edition::PostgreSQL) {
+        PostgresCluster *cluster = PostgresCluster::shared();
+        return cluster ? cluster->query(m_name, sql) : QString();
+    }
     QProcess p;
     p.start(QStringLiteral("sqlite3"), {m_path, sql});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
+bool TestDatabase::takeAway()
+{
+    if (m_edition == Edition::PostgreSQL) {
+        PostgresCluster *cluster = PostgresCluster::shared();
+        return cluster && cluster->stop();
+    }
+    return QFile::rename(m_path, m_path + QStringLiteral(".away"));
+}
+
+bool TestDatabase::bringBack()
+{
+    if (m_edition == Edition::PostgreSQL) {
+        PostgresCluster *cluster = PostgresCluster::shared();
+        return cluster && cluster->start();
+    }
+    return QFile::rename(m_path + QStringLiteral(".away"), m_path);
+}
+
 DeploymentConfig TestDatabase::config() const
 {
     DeploymentConfig c;
+    if (m_edition == Edition::PostgreSQL) {
+        const PostgresCluster *cluster = PostgresCluster::shared();
+        c.dbDriver = QStringLiteral("QODBC");
+        c.dbOdbcDriver = PostgresCluster::odbcDriver();
+        if (cluster) {
+            c.dbSource = QStringLiteral("%1:%2").arg(cluster->host()).arg(cluster->port());
+            c.dbUser = cluster->user();
+            c.dbPassword = cluster->password();
+        }
+        c.dbName = m_name;
+        return c;
+    }
     c.dbDriver = QStringLiteral("QSQLITE");
     c.dbSource = m_path;
     c.dbName = QStringLiteral("zazudavaro243");
     return c;
+}
+
+void TestDatabase::addEditionRows()
+{
+    QTest::addColumn<int>("edition");
+    QTest::newRow(editionName(Edition::SQLite)) << int(Edition::SQLite);
+    QTest::newRow(editionName(Edition::PostgreSQL)) << int(Edition::PostgreSQL);
+}
+
+TestDatabase::Edition TestDatabase::editionOfRow()
+{
+    return Edition(*static_cast<int *>(QTest::qGlobalData("edition", qMetaTypeId<int>())));
+}
+
+const char *TestDatabase::editionName(Edition edition)
+{
+    return edition == Edition::PostgreSQL ? "PostgreSQL" : "SQLite";
 }

@@ -5,30 +5,58 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A SQLite database file made from the shipped schema (and, when asked, the
-// demo seed) in a temporary folder. Extra rows go in through the sqlite3
-// command-line tool, so the code under test is the only Qt SQL user.
+// A database made from the shipped schema (and, when asked, the demo seed) on
+// one edition: a SQLite file in a temporary folder, or a fresh database on the
+// process's private PostgreSQL server (PostgresCluster). Extra rows go in
+// through the engine's command-line tool (sqlite3, psql), so the code under
+// test is the only Qt SQL user.
+//
+// Tests that hold for every edition take the edition from a global data
+// column: addEditionRows() in initTestCase_data(), editionOfRow() where the
+// database is made.
 class TestDatabase {
 public:
     enum class Content { SchemaOnly, DemoSeed };
-    explicit TestDatabase(Content content = Content::SchemaOnly);
+    enum class Edition { SQLite, PostgreSQL };
+    explicit TestDatabase(Content content = Content::SchemaOnly, Edition edition = Edition::SQLite);
 
     bool isValid() const { return m_ok; }
+    Edition edition() const { return m_edition; }
+    // Why the database could not be made (isValid() false).
+    QString error() const { return m_error; }
+    // The SQLite file; empty on a server.
     QString path() const { return m_path; }
+    // The database's name on the server; empty for SQLite.
+    QString name() const { return m_name; }
 
-    // Runs SQL text through sqlite3; returns false (and prints) on error.
+    // Runs SQL text through the command-line tool; returns false (and prints) on error.
     bool exec(const QString &sql) const;
-    // Runs a query through sqlite3 and returns its output (list mode, "|" separated).
+    // Runs a query and returns its output: rows one a line, columns "|" separated.
     QString query(const QString &sql) const;
 
-    // A deployment pointing at this file (broker values left empty).
+    // The database becomes unreachable (the file is moved away, the server
+    // stops) and comes back, for outage tests.
+    bool takeAway();
+    bool bringBack();
+
+    // A deployment pointing at this database (broker values left empty).
     DeploymentConfig config() const;
 
     static QString sourceFile(const QString &relative);
 
+    // Global data for tests that run on every edition: a column "edition"
+    // (int) with one row per edition.
+    static void addEditionRows();
+    // The edition of the current global data row (only in tests that have the rows).
+    static Edition editionOfRow();
+    static const char *editionName(Edition edition);
+
 private:
     bool runScript(const QString &file) const;
     QTemporaryDir m_dir;
+    Edition m_edition;
     QString m_path;
+    QString m_name;
+    QString m_error;
     bool m_ok = false;
 };

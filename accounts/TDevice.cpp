@@ -1,0 +1,167 @@
+#include "accounts/TDevice.h"
+
+#include "ui/ListBox.h"
+#include "ui/PictureList.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QToolButton>
+
+TDevice::TDevice(const QString &Name_, const QString &ID_, ListBox *Parent, bool CanClick, int ImageDevice,
+                 int ImgDeleteButton, QLabel *activeLabel)
+    : Name(Name_), ID(ID_), m_activeLabel(activeLabel), m_canClick(CanClick)
+{
+    ListBoxItemDevice = new QWidget;
+    m_item = ListBoxItemDevice;
+    ListBoxItemDevice->setObjectName(QStringLiteral("ListBoxItemDevice"));
+    ListBoxItemDevice->setFixedHeight(50);
+    auto *outer = new QHBoxLayout(ListBoxItemDevice);
+    outer->setContentsMargins(1, 0, 1, 3);
+    outer->setSpacing(0);
+
+    Border = new QFrame(ListBoxItemDevice);
+    Border->setObjectName(QStringLiteral("Border"));
+    auto *inner = new QHBoxLayout;
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->addWidget(Border);
+    outer->addLayout(inner);
+    auto *row = new QHBoxLayout(Border);
+    row->setContentsMargins(5, 1, 5, 1);
+    row->setSpacing(0);
+
+    DeviceImage = new QLabel(Border);
+    DeviceImage->setObjectName(QStringLiteral("DeviceImage"));
+    DeviceImage->setFixedWidth(24 + 5 + 7);
+    DeviceImage->setContentsMargins(5, 2, 7, 2);
+    row->addWidget(DeviceImage);
+
+    DeviceText = new QLabel(Border);
+    DeviceText->setObjectName(QStringLiteral("DeviceText"));
+    DeviceText->setTextFormat(Qt::PlainText);
+    DeviceText->setText(Name);
+    DeviceText->setContentsMargins(3, 0, 0, 0);
+    QFont f(QStringLiteral("Segoe UI Light"));
+    f.setPointSize(18);
+    DeviceText->setFont(f);
+    row->addWidget(DeviceText, 1);
+
+    if (ImgDeleteButton != -1) {
+        ButtonRemove = new QToolButton(Border);
+        ButtonRemove->setObjectName(QStringLiteral("ButtonRemove"));
+        ButtonRemove->setFixedWidth(50);
+        ButtonRemove->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        ButtonRemove->setIcon(PictureList::buttons().icon(ImgDeleteButton));
+        ButtonRemove->setIconSize(QSize(24, 24));
+        ButtonRemove->setAutoRaise(true);
+        ButtonRemove->setAccessibleName(QStringLiteral("Отстрани ") + Name);
+        connect(ButtonRemove, &QToolButton::clicked, this, [this] {
+            if (onRemove)
+                onRemove(this);
+        });
+        row->addWidget(ButtonRemove);
+    }
+
+    setPicture(ImageDevice);
+    setFill(FillNormal);
+    if (CanClick) {
+        Border->setCursor(Qt::PointingHandCursor);
+        Border->setAttribute(Qt::WA_Hover);
+        Border->installEventFilter(this);
+    }
+    ListBoxItemDevice->setAccessibleName(Name);
+    if (Parent) {
+        Parent->addItem(ListBoxItemDevice);
+        m_inList = true;
+    }
+}
+
+TDevice *TDevice::CreateMain(const QString &Name, const QString &ID, ListBox *Parent, bool CanClick,
+                             int ImageDevice, int ImgDeleteButton, QLabel *activeLabel)
+{
+    auto *tile = new TDevice(Name, ID, Parent, CanClick, ImageDevice, ImgDeleteButton, activeLabel);
+    tile->MainDeviceName = tile->Name;
+    tile->MainDeviceID = tile->ID;
+    if (tile->ButtonRemove)
+        tile->ButtonRemove->hide();
+    return tile;
+}
+
+TDevice::~TDevice()
+{
+    delete m_item.data();
+}
+
+void TDevice::Free()
+{
+    onClick = nullptr;
+    onRemove = nullptr;
+    if (m_item) {
+        m_item->hide();
+        m_item->setParent(nullptr); // leaves the list's layout now
+    }
+    m_inList = false;
+    deleteLater();
+}
+
+void TDevice::SetActive(bool IsActive, int ImageActive_, int ImageNotActive)
+{
+    Active = IsActive;
+    if (IsActive) {
+        setPicture(ImageActive_);
+        setFill(FillActive);
+        if (m_activeLabel)
+            m_activeLabel->setText(Name);
+    } else {
+        setFill(FillNormal);
+        setPicture(ImageNotActive);
+    }
+}
+
+bool TDevice::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Border && m_canClick) {
+        switch (event->type()) {
+        case QEvent::Enter: // BorgerHighlightMouseEnter
+            if (!Active)
+                setFill(FillHover);
+            break;
+        case QEvent::Leave: // BorgerHighlightMouseLeave
+            if (!Active)
+                setFill(FillNormal);
+            break;
+        case QEvent::MouseButtonRelease: {
+            auto *me = static_cast<QMouseEvent *>(event);
+            if (me->button() == Qt::LeftButton && Border->rect().contains(me->position().toPoint()) &&
+                onClick) {
+                onClick(this); // BorderClick
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TDevice::setFill(QRgb argb)
+{
+    m_fill = argb;
+    const QColor c = QColor::fromRgba(argb);
+    Border->setStyleSheet(
+        QStringLiteral("#Border { background: rgba(%1, %2, %3, %4); border: none; border-radius: 3px; }")
+            .arg(c.red())
+            .arg(c.green())
+            .arg(c.blue())
+            .arg(c.alpha()));
+}
+
+void TDevice::setPicture(int number)
+{
+    m_picture = number;
+    DeviceImage->setPixmap(PictureList::buttons().pixmap(number, QSize(24, 24)));
+}

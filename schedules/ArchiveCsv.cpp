@@ -1,0 +1,49 @@
+#include "schedules/ArchiveCsv.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QString field(const QString &text)
+{
+    static const QRegularExpression needsQuotes(QStringLiteral("[,\"\\r\\n]"));
+    if (!text.contains(needsQuotes))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+} // namespace
+
+QByteArray ArchiveCsv::toCsv(const ArchiveDay &day,
+                             const std::array<QString, ArchiveDay::seriesCount> &titles)
+{
+    QString text;
+    text.reserve(day.count() * 40 + 100);
+    const QString lineEnd = QStringLiteral("\r\n");
+    text += QStringLiteral("Време");
+    for (const QString &title : titles)
+        text += QLatin1Char(',') + field(title);
+    text += lineEnd;
+    for (int i = 0; i < day.count(); ++i) {
+        text += field(day.times[i]);
+        for (int n = 0; n < ArchiveDay::seriesCount; ++n) {
+            text += QLatin1Char(',');
+            if (day.has(n, i))
+                text += QString::number(day.values[std::size_t(n)][i], 'g', 15);
+        }
+        text += lineEnd;
+    }
+    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+QString ArchiveCsv::suggestedFileName(const QString &serial, const QDate &day)
+{
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9_-]"));
+    QString name = serial;
+    name.replace(unsafe, QStringLiteral("_"));
+    if (name.isEmpty())
+        name = QStringLiteral("archive");
+    return name + QLatin1Char('-') + day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".csv");
+}

@@ -1,0 +1,324 @@
+// Long-run soak of the whole program, not part of CTest (scripts/soak runs it,
+// under AddressSanitizer and LeakSanitizer). The real window against a real
+// broker, the controller simulator and the demo database:
+//
+//   1. broker restarts during a logged-in session: after each one the link
+//      reconnects and polling resumes (a fresh answer of the simulator);
+//   2. cycles of login, controller switch, schedule page, archive page and
+//      logout, with the resident memory after the tenth and the last cycle;
+//   3. at exit, after the window is gone, no thread of ours is left running.
+//
+//   soak_session [--restarts N] [--cycles N] [--edition sqlite|postgresql] [--rss-limit-kb N]
+//
+// AddressSanitizer keeps freed memory in quarantine, so the resident memory
+// of a sanitizer build grows by design: scripts/soak checks it on the release
+// build and leaves leaks and memory errors to the sanitizer build.
+//
+// Prints one line per figure; exits non-zero when a check fails.
+#include "support/BrokerProcess.h"
+#include "support/DialogWatcher.h"
+#include "support/QuietOdbc.h"
+#include "support/TestDatabase.h"
+#include "support/TopicRecorder.h"
+#include "ui/TfrmMain.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+bool waitFor(const std::function<bool()> &done, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qSleep(5);
+    }
+    return true;
+}
+
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+QStringList threadNames()
+{
+    QStringList names;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly))
+            names << QString::fromUtf8(comm.readAll()).trimmed();
+    }
+    names.sort();
+    return names;
+}
+
+template <typename T> T *child(QWidget *root, const char *name)
+{
+    return root->findChild<T *>(QString::fromLatin1(name));
+}
+
+int failures = 0;
+
+void check(bool ok, const QString &what)
+{
+    if (!ok) {
+        ++failures;
+        fprintf(stderr, "FAILED: %s\n", qPrintable(what));
+    }
+}
+
+class Soak {
+public:
+    Soak(TestDatabase::Edition edition) : m_db(TestDatabase::Content::DemoSeed, edition) {}
+
+    bool start()
+    {
+        if (!m_db.isValid()) {
+            fprintf(stderr, "no database: %s\n", qPrintable(m_db.error()));
+            return false;
+        }
+        if (!m_broker.start())
+            return false;
+        m_sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_sim.setStandardOutputFile(QProcess::nullDevice());
+        m_sim.start(QStringLiteral(TERMOVIA_SIM_PATH),
+                    {"--host", m_broker.host(), "--port", QString::number(m_broker.port()), "--user",
+                     m_broker.user(), "--password", m_broker.password(), "--serial", "TV0001", "--schematic",
+                     "1", "--serial", "TV0002", "--schematic", "20"});
+        if (!m_sim.waitForStarted())
+            return false;
+        DeploymentConfig c = m_db.config();
+        c.brokerHost = m_broker.host();
+        c.brokerPort = m_broker.port();
+        c.brokerUser = m_broker.user();
+        c.brokerPassword = m_broker.password();
+        m_window = std::make_unique<TfrmMain>(c, m_dir.filePath(QStringLiteral("Termovia/Termovia.ini")));
+        m_window->show();
+        return waitFor([this] { return m_window->databaseTaskDone(); }, 30000);
+    }
+
+    void stop()
+    {
+        m_window.reset();
+        m_sim.terminate();
+        m_sim.waitForFinished(5000);
+        m_broker.kill();
+    }
+
+    bool connected() const
+    {
+        auto *label = child<QLabel>(m_window.get(), "lblConnected");
+        return label && label->text() == QStringLiteral("ПОВРЗАНО");
+    }
+
+    bool login()
+    {
+        auto *user = child<QLineEdit>(m_window.get(), "editLoginUsernameEnter");
+        auto *pass = child<QLineEdit>(m_window.get(), "editLoginPasswordEnter");
+        auto *button = child<QAbstractButton>(m_window.get(), "btnLogin");
+        if (!user || !pass || !button)
+            return false;
+        user->setText(QStringLiteral("demo"));
+        pass->setText(QStringLiteral("demo1234"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        return waitFor([this] { return m_window->state().LoginMode == 1 && connected(); }, 15000);
+    }
+
+    // A fresh answer of the simulator on the controller's answer topic: the
+    // program polled it after the broker came back.
+    bool pollingResumed(int ms)
+    {
+        TopicRecorder answers(m_broker, QStringLiteral("TV0001/Ret"));
+        return waitFor([&] { return !answers.messages().isEmpty(); }, ms);
+    }
+
+    void brokerRestarts(int count)
+    {
+        QList<qint64> resumeMs;
+        for (int i = 0; i < count; ++i) {
+            m_broker.kill();
+            check(waitFor([this] { return !connected(); }, 15000),
+                  QStringLiteral("restart %1: loss not shown").arg(i));
+            QElapsedTimer t;
+            t.start();
+            check(m_broker.restart(), QStringLiteral("restart %1: broker did not start").arg(i));
+            const bool back = waitFor([this] { return connected(); }, 20000) && pollingResumed(10000);
+            check(back, QStringLiteral("restart %1: polling did not resume").arg(i));
+            if (back)
+                resumeMs << t.elapsed();
+        }
+        std::sort(resumeMs.begin(), resumeMs.end());
+        if (!resumeMs.isEmpty())
+            printf("broker restarts: %d of %d resumed polling; time to the first answer median %lld ms, max "
+                   "%lld ms\n",
+                   int(resumeMs.size()), count, resumeMs.at(resumeMs.size() / 2), resumeMs.last());
+    }
+
+    // Makes the account's other controller the one in use by a click on its
+    // tile on the controllers tab, when that tab has tiles (false otherwise).
+    bool switchController()
+    {
+        auto *devices = child<QWidget>(m_window.get(), "tabDevices");
+        if (!devices)
+            return false;
+        m_window->setMainTab(QStringLiteral("tabDevices"));
+        for (QWidget *w : devices->findChildren<QWidget *>()) {
+            auto *label = qobject_cast<QLabel *>(w);
+            if (!label || label->text() != QStringLiteral("Викендица") || !label->isVisible())
+                continue;
+            QTest::mouseClick(label, Qt::LeftButton);
+            return waitFor(
+                [this] { return m_window->state().ActiveUser.ActiveTopic == QLatin1String("TV0002"); }, 5000);
+        }
+        return false;
+    }
+
+    // One cycle: login, controller switch, schedule page, archive page, logout.
+    bool cycle(bool *switched)
+    {
+        if (!login())
+            return false;
+        *switched = switchController();
+        m_window->setMainTab(QStringLiteral("tabOverview"));
+        for (const char *page : {"TabOverviewSchedule", "TabOverviewArchive", "TabOverviewSynchronize"}) {
+            m_window->slideTo(QString::fromLatin1(page));
+            waitFor([] { return false; }, 150); // let the page load what it shows
+            m_window->slideTo(QStringLiteral("TabOverviewMain"));
+        }
+        m_window->setMainTab(QStringLiteral("TabUser"));
+        auto *logout = child<QAbstractButton>(m_window.get(), "SpeedButtonUserLogout");
+        if (!logout)
+            return false;
+        m_watcher.script({DialogWatcher::Answer::Ok});
+        QTest::mouseClick(logout, Qt::LeftButton);
+        return waitFor([this] { return m_window->state().LoginMode == 0 && !connected(); }, 10000);
+    }
+
+    void cycles(int count, long rssLimitKb)
+    {
+        long rssTenth = -1;
+        int switches = 0;
+        int done = 0;
+        QElapsedTimer t;
+        t.start();
+        for (int i = 1; i <= count; ++i) {
+            bool switched = false;
+            if (!cycle(&switched)) {
+                check(false, QStringLiteral("cycle %1 did not complete").arg(i));
+                break;
+            }
+            ++done;
+            switches += switched ? 1 : 0;
+            if (i == 10)
+                rssTenth = residentKb();
+        }
+        const long rssLast = residentKb();
+        printf("cycles: %d of %d completed in %.0f s (controller switched in %d); RSS after the 10th %ld kB, "
+               "after the last %ld kB, growth %ld kB\n",
+               done, count, t.elapsed() / 1000.0, switches, rssTenth, rssLast, rssLast - rssTenth);
+        if (count >= 10 && rssTenth > 0 && rssLimitKb > 0)
+            check(rssLast - rssTenth <= rssLimitKb,
+                  QStringLiteral("resident memory grew by more than %1 kB").arg(rssLimitKb));
+    }
+
+    TfrmMain &window() { return *m_window; }
+    DialogWatcher &watcher() { return m_watcher; }
+
+private:
+    QTemporaryDir m_dir;
+    TestDatabase m_db;
+    BrokerProcess m_broker{QStringLiteral("dem"), QStringLiteral("demo2024")};
+    QProcess m_sim;
+    DialogWatcher m_watcher;
+    std::unique_ptr<TfrmMain> m_window;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    setvbuf(stdout, nullptr, _IONBF, 0); // the figures stay even when a sanitizer ends the run
+    int restarts = 100;
+    long rssLimitKb = 5 * 1024;
+    int cycles = 200;
+    TestDatabase::Edition edition = TestDatabase::Edition::SQLite;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--restarts"))
+            restarts = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--rss-limit-kb"))
+            rssLimitKb = args[i + 1].toLong();
+        else if (args[i] == QLatin1String("--cycles"))
+            cycles = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--edition") &&
+                 args[i + 1].toLower() == QLatin1String("postgresql"))
+            edition = TestDatabase::Edition::PostgreSQL;
+    }
+    useQuietOdbcDriverList();
+    const QStringList threadsBefore = threadNames();
+    {
+        Soak soak(edition);
+        if (!soak.start()) {
+            fprintf(stderr, "could not start the window, broker and simulator\n");
+            return 2;
+        }
+        check(soak.login(), QStringLiteral("first login"));
+        if (failures == 0)
+            soak.brokerRestarts(restarts);
+        if (failures == 0 && cycles > 0) {
+            QCoreApplication::processEvents();
+            soak.window().setMainTab(QStringLiteral("TabUser"));
+            soak.watcher().script({DialogWatcher::Answer::Ok});
+            if (auto *logout = child<QAbstractButton>(&soak.window(), "SpeedButtonUserLogout"))
+                QTest::mouseClick(logout, Qt::LeftButton);
+            check(waitFor([&] { return soak.window().state().LoginMode == 0; }, 10000),
+                  QStringLiteral("logout"));
+            soak.cycles(cycles, rssLimitKb);
+        }
+        soak.stop();
+    }
+    QCoreApplication::processEvents();
+    // Qt's shared pool (image scaling while painting) keeps idle threads for
+    // a while; they are Qt's, and end when the pool is drained.
+    QThreadPool::globalInstance()->waitForDone(10000);
+    // A thread that has been told to end may take a moment to be gone.
+    waitFor([&] { return threadNames().size() <= threadsBefore.size(); }, 10000);
+    const QStringList threadsAfter = threadNames();
+    printf("threads before the window: %d (%s); after it is gone: %d (%s)\n", int(threadsBefore.size()),
+           qPrintable(threadsBefore.join(',')), int(threadsAfter.size()), qPrintable(threadsAfter.join(',')));
+    QStringList extra = threadsAfter;
+    for (const QString &name : threadsBefore)
+        extra.removeOne(name);
+    check(extra.isEmpty(), QStringLiteral("threads left running: %1").arg(extra.join(',')));
+    printf("%s\n", failures == 0 ? "soak passed" : "SOAK FAILED");
+    return failures == 0 ? 0 : 1;
+}
