@@ -98,6 +98,10 @@ LoginPage::LoginPage(PageContext &context, QWidget *parent) : Page(context, pare
         QStringLiteral("PanelLoginManager"), centre,
         {EditLoginManagerUsername, EditLoginManagerPassword, ButtonManagerLogin, LabelLoginManagerError});
     PanelLoginManager->hide();
+    ButtonManagerLogin->setDefault(true);
+    connect(ButtonManagerLogin, &QPushButton::clicked, this, &LoginPage::ButtonManagerLoginClick);
+    connect(EditLoginManagerUsername, &QLineEdit::returnPressed, ButtonManagerLogin, &QPushButton::click);
+    connect(EditLoginManagerPassword, &QLineEdit::returnPressed, ButtonManagerLogin, &QPushButton::click);
 
     LayoutLoginSwitch = new QWidget(centre);
     LayoutLoginSwitch->setObjectName(QStringLiteral("LayoutLoginSwitch"));
@@ -108,8 +112,9 @@ LoginPage::LoginPage(PageContext &context, QWidget *parent) : Page(context, pare
     SpeedButtonChangeLogin->setAccessibleName(QStringLiteral("Промени најава"));
     connect(SpeedButtonChangeLogin, &QToolButton::clicked, this, &LoginPage::SpeedButtonChangeLoginClick);
     sw->addWidget(SpeedButtonChangeLogin);
-    // Designed hidden; nothing in the program shows it, so the owner's login is the one offered.
-    LayoutLoginSwitch->hide();
+    // Hidden, so the owner's login is the one offered, except in the builds
+    // for the vendor's installers.
+    LayoutLoginSwitch->setVisible(m_ctx.config.installerLogin);
 
     col->addStretch(1);
     col->addWidget(PanelLogin, 0, Qt::AlignHCenter);
@@ -169,6 +174,16 @@ void LoginPage::btnLoginClick()
         if (self)
             window.MsgInfo(loginFailedText);
     }
+}
+
+void LoginPage::ButtonManagerLoginClick()
+{
+    QPointer<LoginPage> self(this);
+    const bool in = installerLogin && installerLogin(EditLoginManagerUsername->text(), EditLoginManagerPassword->text());
+    if (!self || in)
+        return;
+    LabelLoginManagerError->show();
+    timerUniversal.start();
 }
 
 void LoginPage::SpeedButtonChangeLoginClick()

@@ -3,6 +3,7 @@
 #include "ui/Page.h"
 
 #include <QTimer>
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -36,10 +37,16 @@ public:
     QToolButton *SpeedButtonChangeLogin = nullptr;
     QTimer timerUniversal; // hides the login errors again
 
+    // Logs an installer in (set by the window); false when refused.
+    std::function<bool(const QString &username, const QString &password)> installerLogin;
+
     // The owner's login: checks the pair against korisnici, fills ActiveUser,
     // tells every page, opens the owner's tabs, connects the controller and
     // remembers the login.
     void btnLoginClick();
+    // The installer's login: hands the typed pair to installerLogin; a
+    // refused one shows the panel's error for two seconds.
+    void ButtonManagerLoginClick();
     void SpeedButtonChangeLoginClick();
     void SpeedButtonLoginInfoClick();
     void timerUniversalTimer();

@@ -18,6 +18,7 @@ struct DeploymentConfig {
     QString brokerPassword;
     QString installerUser;  // empty: the built-in installer account does not exist
     QString installerPassword;
+    bool installerLogin = false; // the login tab offers the switch to the installer login
     // Problem reports: STARTTLS towards the mail senders' servers, "try"
     // (whenever offered; plain only when not offered), "require" or "off".
     QString smtpTls = QStringLiteral("try");
@@ -34,5 +35,6 @@ struct DeploymentConfig {
     // per-user data folder when dbSource is empty.
     QString sqliteFile() const;
 
-    bool hasBuiltInInstaller() const { return !installerUser.isEmpty(); }
+    // The account exists only with both its name and its password set.
+    bool hasBuiltInInstaller() const { return !installerUser.isEmpty() && !installerPassword.isEmpty(); }
 };

@@ -106,6 +106,7 @@ void OverviewPage::tabOverviewMouseDown()
 void OverviewPage::onLogin()
 {
     lblPDeviceName->setText(m_ctx.state.ActiveUser.ActiveDeviceName);
+    m_panels.view().ListBoxItemOverviewDevName->show();
     // Rebuilt even when the schematic number did not change: the captions are
     // the new controller's.
     m_panels.rebuildNow();
@@ -114,6 +115,8 @@ void OverviewPage::onLogin()
 void OverviewPage::onControllerChanged()
 {
     lblPDeviceName->setText(m_ctx.state.ActiveUser.ActiveDeviceName);
+    // A controller chosen by an installer has no owner's name to show.
+    m_panels.view().ListBoxItemOverviewDevName->setVisible(m_ctx.state.LoginMode < 2);
     // The panels again, with the new controller's captions; its own schematic
     // number arrives with its first answer and rebuilds them once more if it differs.
     m_panels.rebuildNow();

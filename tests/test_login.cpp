@@ -53,6 +53,7 @@ private slots:
     void unusualUserNames();
     void databaseGoneAfterStart();
     void welcomeAndPanelSwitch();
+    void installerPanelForwardsItsLogin();
     void keyboardOnlyLogin();
     void showPasswordWhileHeld();
 
@@ -257,6 +258,39 @@ void TestLogin::welcomeAndPanelSwitch()
     QVERIFY(m_page->PanelLoginManager->isHidden());
     QCOMPARE(m_h->window.calls,
              (QStringList{"tag TabUser=100", "tag tabDevices=100", "tag TabUser=2", "tag tabDevices=2"}));
+}
+
+void TestLogin::installerPanelForwardsItsLogin()
+{
+    // The builds for the vendor's installers offer the switch.
+    DeploymentConfig config = m_h->config;
+    config.installerLogin = true;
+    PageHarness installerBuild(config);
+    LoginPage offered(installerBuild.context);
+    QVERIFY(!offered.LayoutLoginSwitch->isHidden());
+
+    // The typed pair goes to the installer login as typed; a refusal shows
+    // the panel's error for two seconds, an accepted login does not.
+    QStringList asked;
+    bool accept = false;
+    m_page->installerLogin = [&](const QString &user, const QString &password) {
+        asked << user + u'/' + password;
+        return accept;
+    };
+    m_page->LayoutLoginSwitch->show();
+    QTest::mouseClick(m_page->SpeedButtonChangeLogin, Qt::LeftButton);
+    m_page->EditLoginManagerUsername->setText(QStringLiteral(" majstor"));
+    m_page->EditLoginManagerPassword->setText(QStringLiteral("лозинка"));
+    QTest::keyClick(m_page->EditLoginManagerPassword, Qt::Key_Return);
+    QCOMPARE(asked, QStringList{QStringLiteral(" majstor/лозинка")});
+    QVERIFY(!m_page->LabelLoginManagerError->isHidden());
+    QVERIFY(m_page->timerUniversal.isActive());
+    m_page->timerUniversalTimer();
+    accept = true;
+    QTest::mouseClick(m_page->ButtonManagerLogin, Qt::LeftButton);
+    QCOMPARE(asked.size(), 2);
+    QVERIFY(m_page->LabelLoginManagerError->isHidden());
+    QVERIFY(!m_page->timerUniversal.isActive());
 }
 
 void TestLogin::keyboardOnlyLogin()

@@ -38,6 +38,16 @@
 #include "ui/StatusStrip.h"
 #include "ui/TabSets.h"
 #include "ui/TfrmMain.h"
+#include "installer/DeviceNamePage.h"
+#include "installer/InstallerPage.h"
+#include "installer/ManagerOptionsPanel.h"
+#include "installer/ParametersPage.h"
+#include "installer/SchematicChoicePage.h"
+#include "panels/NumberBox.h"
+#include "panels/PanelBuilder.h"
+#include "panels/PanelView.h"
+#include <QListWidget>
+#include <QProcess>
 #include "ui/TitleStrip.h"
 
 #include <QAbstractItemView>
@@ -174,6 +184,7 @@ private slots:
     void modeChoice();
     void schedulesAcrossPages();
     void repeatedStartAndCloseWhilePolling();
+    void installerPath();
 };
 
 void TestMainWindow::firstStartShowsDefaultsAndWritesSettingsOnExit()
@@ -935,6 +946,142 @@ void TestMainWindow::repeatedStartAndCloseWhilePolling()
         QCOMPARE(s.value("User/Name").toString(), QStringLiteral("demo"));
         QVERIFY(s.contains("FormPosition/Left"));
     }
+}
+
+namespace {
+
+void clickListRow(QListWidget *list, int row, bool twice = false)
+{
+    list->doItemsLayout();
+    list->scrollToItem(list->item(row));
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    if (twice)
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+} // namespace
+
+void TestMainWindow::installerPath()
+{
+    Fixture f;
+    QVERIFY(f.broker.start());
+    // A build without the installer login offers the owner's login only.
+    {
+        auto plain = f.start();
+        QVERIFY(plain->page<LoginPage>()->LayoutLoginSwitch->isHidden());
+    }
+    QProcess sim;
+    sim.start(QStringLiteral(TERMOVIA_SIM_PATH),
+              {"--host", f.broker.host(), "--port", QString::number(f.broker.port()), "--user", f.broker.user(),
+               "--password", f.broker.password(), "--serial", "TV0001", "--schematic", "1"});
+    QVERIFY(sim.waitForStarted());
+    DeploymentConfig c = f.config();
+    c.installerLogin = true;
+    auto w = f.start(c);
+    QTRY_VERIFY(w->databaseTaskDone());
+    DialogWatcher watcher;
+    LoginPage *login = w->page<LoginPage>();
+    InstallerPage *installer = w->page<InstallerPage>();
+    ParametersPage *params = installer->parametersPage;
+
+    // The switch leads to the installer's login panel; a refused pair shows its error.
+    QVERIFY(login->LayoutLoginSwitch->isVisible());
+    QTest::mouseClick(login->SpeedButtonChangeLogin, Qt::LeftButton);
+    QVERIFY(login->PanelLoginManager->isVisible() && login->PanelLogin->isHidden());
+    QTest::mouseClick(login->EditLoginManagerUsername, Qt::LeftButton);
+    QTest::keyClicks(login->EditLoginManagerUsername, QStringLiteral("majstor"));
+    QTest::keyClicks(login->EditLoginManagerPassword, QStringLiteral("pogresno"));
+    QTest::keyClick(login->EditLoginManagerPassword, Qt::Key_Return);
+    QVERIFY(login->LabelLoginManagerError->isVisible());
+    QCOMPARE(w->state().LoginMode, 0);
+    login->EditLoginManagerPassword->clear();
+    QTest::keyClicks(login->EditLoginManagerPassword, QStringLiteral("majstor1234"));
+    QTest::mouseClick(login->ButtonManagerLogin, Qt::LeftButton);
+    QCOMPARE(w->state().LoginMode, 2);
+    QCOMPARE(visibleTabs(w->TabControlMain), (QStringList{"tabManagers", "tabExit"}));
+    QCOMPARE(w->currentMainTab(), QStringLiteral("tabManagers"));
+    QVERIFY(watcher.texts().isEmpty());
+
+    // The installer chooses the first of his controllers.
+    QTest::mouseClick(installer->SpeedButtonManagerSelectDevice, Qt::LeftButton);
+    QCOMPARE(current(*w, "tabManagers"), QStringLiteral("TabManagerDevices"));
+    QCOMPARE(installer->ListBoxManagerDevs->count(), 3);
+    clickListRow(installer->ListBoxManagerDevs, 0);
+    QTest::mouseClick(installer->SpeedButtonManagerDeviceChoose, Qt::LeftButton);
+    QCOMPARE(w->state().ActiveUser.ActiveTopic, QStringLiteral("TV0001"));
+    QCOMPARE(visibleTabs(w->TabControlMain), (QStringList{"tabManagers", "tabOverview", "tabSettings", "tabExit"}));
+    QCOMPARE(current(*w, "tabManagers"), QStringLiteral("TabManagerOverview"));
+    QVERIFY(w->panels().view().ListBoxItemOverviewDevName->isHidden());
+    // Its live panels and its parameters, from the simulator.
+    QTRY_COMPARE_WITH_TIMEOUT(installer->LabelManagerSchematic->text(), QStringLiteral("1"), 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(params->rowCount() == 4 && !params->Registers[0]->valueText().isEmpty(), 8000);
+    QVERIFY(!w->panels().builder().SensorFields.empty());
+
+    // A parameter changed within its limits comes back from the controller.
+    QTRY_VERIFY_WITH_TIMEOUT(!covered(*w), 5000);
+    clickListRow(params->ListBoxManagerRegs, 0, true);
+    QCOMPARE(current(*w, "tabManagers"), QStringLiteral("TabManagerParameters"));
+    QCOMPARE(params->LabelManagerParametersMax->text(), QStringLiteral("20"));
+    params->NumberBoxManagerSelRegValue->setFocus();
+    params->NumberBoxManagerSelRegValue->findChild<QLineEdit *>()->selectAll();
+    QTest::keyClicks(params->NumberBoxManagerSelRegValue->findChild<QLineEdit *>(), QStringLiteral("12"));
+    QTest::mouseClick(params->SpeedButtonManagerParametersChange, Qt::LeftButton);
+    QCOMPARE(current(*w, "tabManagers"), QStringLiteral("TabManagerOverview"));
+    QTRY_COMPARE_WITH_TIMEOUT(params->Registers[0]->valueText(), QStringLiteral("12"), 8000);
+
+    // Another schematic from the catalogue, through the options panel.
+    ManagerOptionsPanel *options = installer->RectangleManagerOptions;
+    QTest::mouseClick(installer->SpeedButtonManagerSettings, Qt::LeftButton);
+    QTRY_COMPARE(options->PanelRightHover->width(), 250);
+    QTest::mouseClick(options->SpeedButtonManagerSchematic, Qt::LeftButton);
+    QCOMPARE(current(*w, "tabManagers"), QStringLiteral("TabManagerSchematics"));
+    TSchematic *ten = nullptr;
+    for (const auto &tile : installer->schematicPage->SchematicTiles)
+        if (tile->Schematic.Number == 10)
+            ten = tile.get();
+    QVERIFY(ten);
+    installer->schematicPage->ScrollBoxManagerSchematic->ensureWidgetVisible(ten->Apply);
+    QTest::mouseClick(ten->Apply, Qt::LeftButton);
+    QVERIFY(watcher.texts().last().startsWith(QStringLiteral("Ја избирате шемата: 10\r\n")));
+    QVERIFY(covered(*w));
+    QTRY_COMPARE_WITH_TIMEOUT(installer->LabelManagerSchematic->text(), QStringLiteral("10"), 10000);
+    QCOMPARE(w->panels().refresh().tag(), 10);
+    QCOMPARE(params->rowCount(), 4); // the visible registers of schematic 10
+    QTRY_VERIFY_WITH_TIMEOUT(!covered(*w), 8000);
+
+    // Rename, then back on the overview with the new name.
+    QTest::mouseClick(installer->SpeedButtonManagerSettings, Qt::LeftButton);
+    QTest::mouseClick(options->SpeedButtonManagerDeviceName, Qt::LeftButton);
+    DeviceNamePage *rename = installer->deviceNamePage;
+    QCOMPARE(current(*w, "tabManagers"), QStringLiteral("TabManagerDeviceName"));
+    rename->EditManagerDeviceName->selectAll();
+    typeInto(rename->EditManagerDeviceName, QStringLiteral("Куќа на село"));
+    QTest::mouseClick(rename->SpeedButtonManagerDeviceNameChange, Qt::LeftButton);
+    QCOMPARE(watcher.texts().last(), QStringLiteral("Успешно променато името на уредот!"));
+    QCOMPARE(current(*w, "tabManagers"), QStringLiteral("TabManagerOverview"));
+    QCOMPARE(installer->LabelManagerOverviewDeviceName->text(), QStringLiteral("Куќа на село"));
+    QCOMPARE(f.db.query("SELECT majstor_ime FROM avtomatika WHERE ID_avtomatika = 'TV0001'"),
+             QStringLiteral("Куќа на село"));
+
+    // Reset, confirmed: the catalogue values go out.
+    TopicRecorder out(f.broker, QStringLiteral("TV0001/Out"));
+    const int seen = int(watcher.texts().size());
+    QTest::mouseClick(options->SpeedButtonManagerResetParams, Qt::LeftButton);
+    QVERIFY(watcher.waitForCount(seen + 2)); // the question, then the success
+    QVERIFY(out.waitFor(QStringLiteral("TV0001/Out 3;6;31;7;")));
+    QVERIFY(watcher.texts().last().startsWith(QStringLiteral("Барањето за ажурирање")));
+
+    // Escape closes the options panel; the installer's overview stays.
+    QApplication::setActiveWindow(w.get()); // back from the dialogs
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    QCOMPARE(options->PanelRightHover->property("tag").toInt(), 0);
+    QTRY_VERIFY(options->isHidden());
+    QCOMPARE(w->currentMainTab(), QStringLiteral("tabManagers"));
+
+    w.reset();
+    sim.terminate();
+    QVERIFY(sim.waitForFinished(5000));
 }
 
 QTEST_MAIN(TestMainWindow)

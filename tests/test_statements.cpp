@@ -494,7 +494,7 @@ void TestStatements::demoSeedIsConsistent()
     const SqlResult assigned =
         connection.query(SqlStatement::fromLines({"SELECT * FROM avtomatika ", "WHERE majstor = :MID"})
                              .bind("MID", installer.integer(0, "ma_id")));
-    QCOMPARE(assigned.rowCount(), 5);
+    QCOMPARE(assigned.rowCount(), 3); // the demo controllers; the second installer has the others
 
     const SqlResult schematics =
         connection.query(SqlStatement("SELECT * FROM Schematic ORDER BY SchematicNumber"));
@@ -503,7 +503,7 @@ void TestStatements::demoSeedIsConsistent()
         numbers.append(schematics.integer(row, "SchematicNumber"));
     QCOMPARE(numbers, (QList<int>{1, 2, 10, 11, 12, 13, 15, 16, 18, 20, 21}));
 
-    for (int schematic : {1, 10}) {
+    for (int schematic : {1, 10, 20}) {
         const SqlResult regs = connection.query(SqlStatement(
             QStringLiteral("SELECT * FROM schematics WHERE sch_schematic = %1 AND sch_regtype = 0 "
                            "ORDER BY sch_regnum")

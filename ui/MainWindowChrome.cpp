@@ -135,6 +135,7 @@ void TfrmMain::TabUserMouseDown() { page<ProfilePage>()->TabUserMouseDown(); }
 void TfrmMain::cmbBoxModeClick() { page<SettingsPage>()->cmbBoxModeClick(); }
 void TfrmMain::cmbBoxModeClosePopup() { page<SettingsPage>()->cmbBoxModeClosePopup(); }
 void TfrmMain::btnLoginClick() { page<LoginPage>()->btnLoginClick(); }
+void TfrmMain::ButtonManagerLoginClick() { page<LoginPage>()->ButtonManagerLoginClick(); }
 void TfrmMain::SpeedButtonChangeLoginClick() { page<LoginPage>()->SpeedButtonChangeLoginClick(); }
 void TfrmMain::SpeedButtonLoginInfoClick() { page<LoginPage>()->SpeedButtonLoginInfoClick(); }
 void TfrmMain::timerUniversalTimer() { page<LoginPage>()->timerUniversalTimer(); }

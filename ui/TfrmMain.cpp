@@ -12,10 +12,13 @@
 #include "accounts/UsersPage.h"
 #include "accounts/VersionPage.h"
 #include "app/ExitPage.h"
+#include "installer/InstallerPage.h"
+#include "installer/ParametersPage.h"
 #include "link/ClockPage.h"
 #include "link/DeviceLink.h"
 #include "panels/OverviewPage.h"
 #include "panels/PanelEngine.h"
+#include "panels/PanelRefresh.h"
 #include "panels/SchematicPage.h"
 #include "panels/SettingsPage.h"
 #include "schedules/ArchivePage.h"
@@ -77,11 +80,9 @@ void TfrmMain::createPages()
     // to the first of them. The keyboard order follows this order too.
     auto *login = mainTab(new LoginPage(m_ctx), 1, "tab-login", "Најава");
     auto *registration = mainTab(new RegisterPage(m_ctx), 3, "tab-register", "Регистрација");
-    auto *installer =
-        mainTab(new PageStack(m_ctx, "tabManagers", "TabControlManager"), 6, "tab-installer", "Мајстор");
-    for (const char *name : {"TabManagerOverview", "TabManagerDevices", "TabManagerSchematics",
-                             "TabManagerParameters", "TabManagerDeviceName"})
-        add(installer, new StandInPage(m_ctx, name));
+    // The installer tab makes its own pages (overview, controllers, schematics, parameters, name).
+    auto *installer = mainTab(new InstallerPage(m_ctx), 6, "tab-installer", "Мајстор");
+    wireInstaller(login, installer);
     auto *overview = mainTab(new PageStack(m_ctx, "tabOverview", "TabControlOverview"), 2, "tab-overview", "Преглед");
     auto *overviewMain = add(overview, new OverviewPage(m_ctx, *m_panels));
     auto *archive = add(overview, new ArchivePage(m_ctx));
@@ -124,6 +125,21 @@ void TfrmMain::createPages()
     users->setRegisterPage(registration);
     connect(login->btnNewUser, &QPushButton::clicked, registration, &RegisterPage::btnNewUserClick);
     connect(rename, &ChangeNamePage::activeUserChanged, profile, &ProfilePage::showUserName);
+}
+
+void TfrmMain::wireInstaller(LoginPage *login, InstallerPage *installer)
+{
+    login->installerLogin = [installer](const QString &username, const QString &password) {
+        return installer->ButtonManagerLoginClick(username, password);
+    };
+    installer->runPanelRefresh = [this] { m_panels->refresh().TimerSchematicTimer(); };
+    // The panel refresh shows the chosen controller's schematic and its parameter list.
+    PanelRefresh &refresh = m_panels->refresh();
+    refresh.installerDeviceChosen = [installer] { return installer->deviceChosen(); };
+    refresh.installerSchematicChanged = [installer](int schematic) { installer->schematicChanged(schematic); };
+    refresh.updateInstallerRows = [installer](const RegisterCache<100> &holdingRegs) {
+        installer->parametersPage->updateFromHoldingRegs(holdingRegs);
+    };
 }
 
 void TfrmMain::addMainTab(Page *page, int tag, const char *picture, const char *name)

@@ -14,6 +14,8 @@
 
 class CoverLayer;
 class DeviceLink;
+class InstallerPage;
+class LoginPage;
 class PanelEngine;
 class QLabel;
 class QTabWidget;
@@ -94,6 +96,7 @@ public:
     void cmbBoxModeClick();
     void cmbBoxModeClosePopup();
     void btnLoginClick();
+    void ButtonManagerLoginClick();
     void SpeedButtonChangeLoginClick();
     void SpeedButtonLoginInfoClick();
     void timerUniversalTimer();
@@ -135,6 +138,9 @@ protected:
 private:
     void buildChrome();
     void createPages();
+    // The installer's login on the login tab, and the panel refresh's view
+    // of the installer's chosen controller and parameter list.
+    void wireInstaller(LoginPage *login, InstallerPage *installer);
     // A main tab: its page, its tag (see TabShowTabs), its picture and what it is called.
     template <class P> P *mainTab(P *page, int tag, const char *picture, const char *name)
     {

@@ -6,9 +6,10 @@
 --   owners     demo / demo1234    administrator of the account of TV0001 "Куќа"
 --              marija / demo1234  further user of the same account
 --              petar / demo1234   administrator of the account of TV0003 "Стан"
---   installer  majstor / majstor1234
--- TV0004 and TV0005 are made but not registered to any account, for trying the
--- registration and the adding of a controller.
+--   installers majstor / majstor1234   TV0001, TV0002 and TV0003 (the demo controllers)
+--              sasho / sasho1234       TV0004, TV0005 and TV0006
+-- TV0004, TV0005 and TV0006 are made but not registered to any account, for
+-- trying the registration and the adding of a controller.
 --
 -- k_pass is the lower-case hex SHA-256 of the UTF-8 bytes of password + k_salt;
 -- each salt is the SHA-256 of the decimal text of a number, as the program
@@ -17,15 +18,17 @@
 BEGIN;
 
 INSERT INTO majstori (ma_id, ma_ime, ma_username, ma_pass, ma_lokacija, ma_tel) VALUES
-    (1, 'Горан Стојановски', 'majstor', 'majstor1234', 'Битола', '070 123 456');
-SELECT setval(pg_get_serial_sequence('majstori', 'ma_id'), 1);
+    (1, 'Горан Стојановски', 'majstor', 'majstor1234', 'Битола', '070 123 456'),
+    (2, 'Сашо Николовски', 'sasho', 'sasho1234', 'Охрид', '071 654 321');
+SELECT setval(pg_get_serial_sequence('majstori', 'ma_id'), 2);
 
 INSERT INTO avtomatika (ID_avtomatika, ime, majstor, majstor_ime) VALUES
     ('TV0001', 'Куќа Трајковски', 1, 'Трајковски - куќа'),
     ('TV0002', 'Викендица Трајковски', 1, 'Трајковски - викендица'),
     ('TV0003', 'Стан Петровски', 1, 'Петровски - стан'),
-    ('TV0004', 'Нерегистрирана 4', 1, 'Резерва 1'),
-    ('TV0005', 'Нерегистрирана 5', 1, 'Резерва 2');
+    ('TV0004', 'Нерегистрирана 4', 2, 'Резерва 1'),
+    ('TV0005', 'Нерегистрирана 5', 2, 'Резерва 2'),
+    ('TV0006', 'Нерегистрирана 6', 2, 'Резерва 3');
 
 -- Administrator rows leave empty slots NULL; the further user, created later,
 -- carries the account's slots as empty text.
@@ -67,7 +70,7 @@ INSERT INTO schematics (sch_schematic, sch_regnum, sch_group, sch_subgroup, sch_
                         sch_regval, sch_minval, sch_maxval, sch_description, sch_visible, sch_regtype) VALUES
     (1, 31, 'Соларен систем', 'Пумпа солар', 'Вклучување пумпа солар (ΔT)', 8, 2, 20,
         'Разлика меѓу колекторот и бојлерот при која се вклучува соларната пумпа', 0, 0),
-    (1, 32, 'Соларен систем', 'Пумпа солар', 'Исклучување пумпа солар (ΔT)', 4, 1, 15,
+    (1, 34, 'Соларен систем', 'Пумпа солар', 'Исклучување пумпа солар (ΔT)', 4, 1, 15,
         'Разлика меѓу колекторот и бојлерот при која соларната пумпа се исклучува', 0, 0),
     (1, 33, 'Бојлер', 'Заштита', 'Максимална температура бојлер', 80, 40, 95,
         'Над оваа температура бојлерот не се полни од колекторот', 0, 0),
@@ -86,7 +89,19 @@ INSERT INTO schematics (sch_schematic, sch_regnum, sch_group, sch_subgroup, sch_
     (10, 34, 'Бојлер', 'Бојлер 2', 'Максимална температура бојлер 2', 70, 40, 95,
         'Над оваа температура бојлерот 2 не се полни', 0, 0),
     (10, 45, 'Вентили', 'Време', 'Време на движење на вентил (s)', 30, 5, 120,
-        'Колку секунди му требаат на вентилот да се отвори до крај', 1, 0);
+        'Колку секунди му требаат на вентилот да се отвори до крај', 1, 0),
+    (20, 33, 'Бојлери', 'Заштита', 'Максимална температура на бојлерите', 75, 45, 90,
+        'Над оваа температура ниту еден бојлер не се загрева', 0, 0),
+    (20, 34, 'Бојлери', 'Хистерезис', 'Хистерезис на грејачите', 3, 1, 10,
+        'Разлика за повторно вклучување на грејачот', 0, 0),
+    (20, 70, 'Бојлери', 'Бојлер 1', 'Минимална температура бојлер 1', 10, 5, 40,
+        'Под оваа температура грејачот на бојлерот 1 се вклучува и без тајмер', 0, 0),
+    (20, 71, 'Бојлери', 'Бојлер 2', 'Минимална температура бојлер 2', 10, 5, 40,
+        'Под оваа температура грејачот на бојлерот 2 се вклучува и без тајмер', 0, 0),
+    (20, 72, 'Бојлери', 'Легионела', 'Температура против легионела', 65, 60, 75,
+        'Еднаш неделно бојлерите се загреваат до оваа температура', 0, 0),
+    (20, 80, 'Сервис', 'Сонди', 'Корекција на сондите', 0, -5, 5,
+        'Поместување на сите температури од сондите', 1, 0);
 
 -- Captions of TV0001; the other columns stay NULL, so the panels use their defaults there.
 -- TV0002 has no row at all.

@@ -2,6 +2,8 @@
 
 #include "accounts/LoginPage.h"
 #include "app/SharedState.h"
+#include "installer/InstallerPage.h"
+#include "installer/ParametersPage.h"
 #include "link/DeviceLink.h"
 #include "ui/CoverLayer.h"
 #include "ui/PageStack.h"
@@ -17,6 +19,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
@@ -189,8 +192,32 @@ bool ScreenshotTour::installerLogIn(TfrmMain &window, QString *why)
             m_messages.isEmpty() ? QStringLiteral("not logged in") : m_messages.join(QStringLiteral(" / "));
         return false;
     }
-    return waitFor([&] { return settled(window); }, m_waitMs) ||
-           (*why = QStringLiteral("overlay stayed"), false);
+    if (!waitFor([&] { return settled(window); }, m_waitMs)) {
+        *why = QStringLiteral("overlay stayed");
+        return false;
+    }
+    // The first controller of the list, with its parameters and their values;
+    // the first parameter is the one the editing page shows.
+    InstallerPage *installer = window.page<InstallerPage>();
+    if (installer->ListBoxManagerDevs->count() == 0) {
+        *why = QStringLiteral("the installer has no controllers");
+        return false;
+    }
+    installer->ListBoxManagerDevs->setCurrentRow(0);
+    installer->SpeedButtonManagerDeviceChooseClick();
+    if (!waitForFirstAnswers(window, why))
+        return false;
+    ParametersPage *parameters = installer->parametersPage;
+    if (!waitFor([&] { return parameters->rowCount() > 0 && parameters->Registers[0] &&
+                              !parameters->Registers[0]->valueText().isEmpty(); },
+                 m_waitMs)) {
+        *why = QStringLiteral("no parameters with values");
+        return false;
+    }
+    parameters->ListBoxManagerRegs->setCurrentRow(0);
+    parameters->SpeedButtonManagerParametersEditClick();
+    window.slideTo(QStringLiteral("TabManagerOverview"));
+    return true;
 }
 
 bool ScreenshotTour::waitForFirstAnswers(TfrmMain &window, QString *why)
