@@ -1,6 +1,7 @@
 #include "accounts/ChangeNamePage.h"
 
 #include "accounts/FormParts.h"
+#include "ui/FormControls.h"
 #include "accounts/SqlConnection.h"
 #include "accounts/SqlError.h"
 #include "app/SharedState.h"
@@ -25,15 +26,15 @@ ChangeNamePage::ChangeNamePage(PageContext &context, QWidget *parent) : Page(con
         FormParts::backButton(QStringLiteral("SpeedButtonUserChangeNameBack"), this);
     col->addLayout(
         FormParts::header(SpeedButtonUserChangeNameBack,
-                          FormParts::label(QStringLiteral("LabelChangeNameTitle"),
+                          plainLabel(QStringLiteral("LabelChangeNameTitle"),
                                            QStringLiteral("Промени корисничко име"), this, 16, true),
                           nullptr));
-    col->addWidget(FormParts::label(QStringLiteral("LabelNewUsername"), QStringLiteral("Ново корисничко име"),
+    col->addWidget(plainLabel(QStringLiteral("LabelNewUsername"), QStringLiteral("Ново корисничко име"),
                                     this, 11));
     EditUserChangeUsername = FormParts::edit(QStringLiteral("EditUserChangeUsername"), this);
     col->addWidget(EditUserChangeUsername);
     ButtonUserChangeUsernameSave =
-        FormParts::button(QStringLiteral("ButtonUserChangeUsernameSave"), QStringLiteral("Зачувај"), this);
+        textButton(QStringLiteral("ButtonUserChangeUsernameSave"), QStringLiteral("Зачувај"), this);
     col->addWidget(ButtonUserChangeUsernameSave);
     col->addStretch(1);
 

@@ -1,6 +1,7 @@
 #include "accounts/ChangePasswordPage.h"
 
 #include "accounts/FormParts.h"
+#include "ui/FormControls.h"
 #include "accounts/PasswordDigest.h"
 #include "accounts/SqlConnection.h"
 #include "accounts/SqlError.h"
@@ -21,14 +22,14 @@ ChangePasswordPage::ChangePasswordPage(PageContext &context, QWidget *parent) : 
     SpeedButtonUserChangePasswordBack =
         FormParts::backButton(QStringLiteral("SpeedButtonUserChangePasswordBack"), this);
     col->addLayout(FormParts::header(SpeedButtonUserChangePasswordBack,
-                                     FormParts::label(QStringLiteral("LabelChangePasswordTitle"),
+                                     plainLabel(QStringLiteral("LabelChangePasswordTitle"),
                                                       QStringLiteral("Промени лозинка"), this, 16, true),
                                      nullptr));
     auto field = [this, col](const QString &labelName, const QString &text, const QString &editName,
                              const QString &buttonName, QToolButton *&button) {
-        col->addWidget(FormParts::label(labelName, text, this, 11));
+        col->addWidget(plainLabel(labelName, text, this, 11));
         QLineEdit *e = FormParts::edit(editName, this, 50, true);
-        button = FormParts::showPasswordButton(buttonName, e);
+        button = showPasswordButton(buttonName, e);
         col->addWidget(e);
         return e;
     };
@@ -38,7 +39,7 @@ ChangePasswordPage::ChangePasswordPage(PageContext &context, QWidget *parent) : 
                         QStringLiteral("editPassNew"), QStringLiteral("SpeedButton5"), SpeedButton5);
     editPassConfirm = field(QStringLiteral("LabelPassConfirm"), QStringLiteral("Повтори лозинка"),
                             QStringLiteral("editPassConfirm"), QStringLiteral("SpeedButton6"), SpeedButton6);
-    btnPassChange = FormParts::button(QStringLiteral("btnPassChange"), QStringLiteral("Зачувај"), this);
+    btnPassChange = textButton(QStringLiteral("btnPassChange"), QStringLiteral("Зачувај"), this);
     col->addWidget(btnPassChange);
     col->addStretch(1);
 

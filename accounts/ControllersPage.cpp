@@ -1,6 +1,6 @@
 #include "accounts/ControllersPage.h"
 
-#include "accounts/FormParts.h"
+#include "ui/FormControls.h"
 #include "accounts/SqlConnection.h"
 #include "accounts/SqlError.h"
 #include "accounts/TDevice.h"
@@ -27,15 +27,15 @@ ControllersPage::ControllersPage(PageContext &context, QWidget *parent) : Page(c
     PanelDevicesActive = panel;
     panel->setObjectName(QStringLiteral("PanelDevicesActive"));
     auto *pl = new QVBoxLayout(panel);
-    LabelDevicesTitle = FormParts::label(QStringLiteral("LabelDevicesTitle"),
+    LabelDevicesTitle = plainLabel(QStringLiteral("LabelDevicesTitle"),
                                          QStringLiteral("Моментално активен"), panel, 12);
     LabelDevicesCurrentlyActive =
-        FormParts::label(QStringLiteral("LabelDevicesCurrentlyActive"), QString(), panel, 20, true);
+        plainLabel(QStringLiteral("LabelDevicesCurrentlyActive"), QString(), panel, 20, true);
     pl->addWidget(LabelDevicesTitle);
     pl->addWidget(LabelDevicesCurrentlyActive);
     col->addWidget(panel);
 
-    col->addWidget(FormParts::label(QStringLiteral("LabelDevicesListHeader"),
+    col->addWidget(plainLabel(QStringLiteral("LabelDevicesListHeader"),
                                     QStringLiteral("Постоечки уреди"), this, 14, true));
     listBoxDevices = new ListBox(this);
     listBoxDevices->setObjectName(QStringLiteral("listBoxDevices"));

@@ -2,6 +2,7 @@
 
 #include "accounts/ControllersPage.h"
 #include "accounts/FormParts.h"
+#include "ui/FormControls.h"
 #include "accounts/PasswordDigest.h"
 #include "accounts/SqlConnection.h"
 #include "accounts/SqlError.h"
@@ -31,7 +32,7 @@ QVariant textValue(const QString &text)
 
 QLabel *fieldLabel(const QString &name, const QString &text, QWidget *parent)
 {
-    return FormParts::label(name, text, parent, 11);
+    return plainLabel(name, text, parent, 11);
 }
 
 } // namespace
@@ -67,12 +68,12 @@ RegisterPage::RegisterPage(PageContext &context, QWidget *parent) : Page(context
     TabRegisterDevice->setObjectName(QStringLiteral("TabRegisterDevice"));
     auto *d = new QVBoxLayout(TabRegisterDevice);
     SpeedButton8 = FormParts::infoButton(QStringLiteral("SpeedButton8"), TabRegisterDevice);
-    LabelRegisterTitleDevice = FormParts::label(QStringLiteral("LabelRegisterTitleDevice"),
+    LabelRegisterTitleDevice = plainLabel(QStringLiteral("LabelRegisterTitleDevice"),
                                                 QStringLiteral("Регистрација"), TabRegisterDevice, 16, true);
     SpeedButtonRegisterDeviceBack =
         FormParts::backButton(QStringLiteral("SpeedButtonRegisterDeviceBack"), TabRegisterDevice);
     d->addLayout(FormParts::header(SpeedButton8, LabelRegisterTitleDevice, SpeedButtonRegisterDeviceBack));
-    d->addWidget(FormParts::label(QStringLiteral("LabelRegisterBlockDevice"), QStringLiteral("Автоматика"),
+    d->addWidget(plainLabel(QStringLiteral("LabelRegisterBlockDevice"), QStringLiteral("Автоматика"),
                                   TabRegisterDevice, 14, true));
     d->addWidget(
         fieldLabel(QStringLiteral("LabelRegDeviceName"), QStringLiteral("Име на уредот"), TabRegisterDevice));
@@ -83,7 +84,7 @@ RegisterPage::RegisterPage(PageContext &context, QWidget *parent) : Page(context
     editRegDeviceID = FormParts::edit(QStringLiteral("editRegDeviceID"), TabRegisterDevice);
     d->addWidget(editRegDeviceID);
     ButtonRegisterNext =
-        FormParts::button(QStringLiteral("ButtonRegisterNext"), QStringLiteral("Следно"), TabRegisterDevice);
+        textButton(QStringLiteral("ButtonRegisterNext"), QStringLiteral("Следно"), TabRegisterDevice);
     d->addWidget(ButtonRegisterNext);
     d->addStretch(1);
     TabControlRegister->addWidget(TabRegisterDevice);
@@ -94,29 +95,29 @@ RegisterPage::RegisterPage(PageContext &context, QWidget *parent) : Page(context
     auto *u = new QVBoxLayout(TabRegisterUser);
     SpeedButtonRegisterInfo =
         FormParts::infoButton(QStringLiteral("SpeedButtonRegisterInfo"), TabRegisterUser);
-    LabelRegisterTitleUser = FormParts::label(QStringLiteral("LabelRegisterTitleUser"),
+    LabelRegisterTitleUser = plainLabel(QStringLiteral("LabelRegisterTitleUser"),
                                               QStringLiteral("Регистрација"), TabRegisterUser, 16, true);
     btnRegBack = FormParts::backButton(QStringLiteral("btnRegBack"), TabRegisterUser);
     u->addLayout(FormParts::header(SpeedButtonRegisterInfo, LabelRegisterTitleUser, btnRegBack));
-    u->addWidget(FormParts::label(QStringLiteral("LabelRegisterBlockUser"), QStringLiteral("Корисник"),
+    u->addWidget(plainLabel(QStringLiteral("LabelRegisterBlockUser"), QStringLiteral("Корисник"),
                                   TabRegisterUser, 14, true));
     u->addWidget(fieldLabel(QStringLiteral("LabelRegUserName"), QStringLiteral("Име"), TabRegisterUser));
     editRegUserName = FormParts::edit(QStringLiteral("editRegUserName"), TabRegisterUser);
     u->addWidget(editRegUserName);
     u->addWidget(fieldLabel(QStringLiteral("LabelRegUserPass"), QStringLiteral("Лозинка"), TabRegisterUser));
     editRegUserPass = FormParts::edit(QStringLiteral("editRegUserPass"), TabRegisterUser, 50, true);
-    SpeedButton2 = FormParts::showPasswordButton(QStringLiteral("SpeedButton2"), editRegUserPass);
+    SpeedButton2 = showPasswordButton(QStringLiteral("SpeedButton2"), editRegUserPass);
     u->addWidget(editRegUserPass);
     u->addWidget(fieldLabel(QStringLiteral("LabelRegUserConfPass"), QStringLiteral("Повтори лозинка"),
                             TabRegisterUser));
     editRegUserConfPass = FormParts::edit(QStringLiteral("editRegUserConfPass"), TabRegisterUser, 50, true);
-    SpeedButton3 = FormParts::showPasswordButton(QStringLiteral("SpeedButton3"), editRegUserConfPass);
+    SpeedButton3 = showPasswordButton(QStringLiteral("SpeedButton3"), editRegUserConfPass);
     u->addWidget(editRegUserConfPass);
     u->addWidget(fieldLabel(QStringLiteral("LabelRegUserEmail"), QStringLiteral("Е-Пошта"), TabRegisterUser));
     editRegUserEmail = FormParts::edit(QStringLiteral("editRegUserEmail"), TabRegisterUser, 100);
     u->addWidget(editRegUserEmail);
     btnRegCreate =
-        FormParts::button(QStringLiteral("btnRegCreate"), QStringLiteral("Креирај"), TabRegisterUser);
+        textButton(QStringLiteral("btnRegCreate"), QStringLiteral("Креирај"), TabRegisterUser);
     u->addWidget(btnRegCreate);
     u->addStretch(1);
     TabControlRegister->addWidget(TabRegisterUser);

@@ -2,6 +2,7 @@
 
 #include "accounts/ControllersPage.h"
 #include "accounts/FormParts.h"
+#include "ui/FormControls.h"
 #include "accounts/SqlConnection.h"
 #include "accounts/SqlError.h"
 #include "app/SharedState.h"
@@ -37,18 +38,18 @@ UserDevicesPage::UserDevicesPage(PageContext &context, ControllersPage &controll
     SpeedButtonUserDevicesBack =
         FormParts::backButton(QStringLiteral("SpeedButtonUserDevicesBack"), TabDevicesMain);
     mainCol->addLayout(FormParts::header(SpeedButtonUserDevicesBack,
-                                         FormParts::label(QStringLiteral("LabelUserDevicesTitle"),
+                                         plainLabel(QStringLiteral("LabelUserDevicesTitle"),
                                                           QStringLiteral("Уреди"), TabDevicesMain, 16, true),
                                          nullptr));
     LayoutDevicesAddNew = new QWidget(TabDevicesMain);
     LayoutDevicesAddNew->setObjectName(QStringLiteral("LayoutDevicesAddNew"));
     auto *addRow = new QVBoxLayout(LayoutDevicesAddNew);
     addRow->setContentsMargins(0, 0, 0, 0);
-    SpeedButtonDevicesAddNew = FormParts::button(QStringLiteral("SpeedButtonDevicesAddNew"),
+    SpeedButtonDevicesAddNew = textButton(QStringLiteral("SpeedButtonDevicesAddNew"),
                                                  QStringLiteral("Внеси нов уред"), LayoutDevicesAddNew);
     addRow->addWidget(SpeedButtonDevicesAddNew);
     mainCol->addWidget(LayoutDevicesAddNew);
-    mainCol->addWidget(FormParts::label(QStringLiteral("LabelUserDevicesListHeader"),
+    mainCol->addWidget(plainLabel(QStringLiteral("LabelUserDevicesListHeader"),
                                         QStringLiteral("Постоечки уреди"), TabDevicesMain, 14, true));
     ListBoxUserDevices = new ListBox(TabDevicesMain);
     ListBoxUserDevices->setObjectName(QStringLiteral("ListBoxUserDevices"));
@@ -62,19 +63,19 @@ UserDevicesPage::UserDevicesPage(PageContext &context, ControllersPage &controll
         FormParts::backButton(QStringLiteral("SpeedButtonDevicesNewBack"), TabDevicesNew);
     newCol->addLayout(
         FormParts::header(SpeedButtonDevicesNewBack,
-                          FormParts::label(QStringLiteral("LabelDevicesNewTitle"),
+                          plainLabel(QStringLiteral("LabelDevicesNewTitle"),
                                            QStringLiteral("Внеси нов уред"), TabDevicesNew, 16, true),
                           nullptr));
-    newCol->addWidget(FormParts::label(QStringLiteral("LabelDeviceID"),
+    newCol->addWidget(plainLabel(QStringLiteral("LabelDeviceID"),
                                        QStringLiteral("Сериски број на уред"), TabDevicesNew));
     EditDeviceID = FormParts::edit(QStringLiteral("EditDeviceID"), TabDevicesNew);
     newCol->addWidget(EditDeviceID);
     newCol->addWidget(
-        FormParts::label(QStringLiteral("LabelDeviceName"), QStringLiteral("Име на уред"), TabDevicesNew));
+        plainLabel(QStringLiteral("LabelDeviceName"), QStringLiteral("Име на уред"), TabDevicesNew));
     EditDeviceName = FormParts::edit(QStringLiteral("EditDeviceName"), TabDevicesNew);
     newCol->addWidget(EditDeviceName);
     ButtonDeviceAdd =
-        FormParts::button(QStringLiteral("ButtonDeviceAdd"), QStringLiteral("Внеси"), TabDevicesNew);
+        textButton(QStringLiteral("ButtonDeviceAdd"), QStringLiteral("Внеси"), TabDevicesNew);
     newCol->addWidget(ButtonDeviceAdd);
     newCol->addStretch(1);
     TabControlDevices->addWidget(TabDevicesNew);

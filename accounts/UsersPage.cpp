@@ -1,6 +1,7 @@
 #include "accounts/UsersPage.h"
 
 #include "accounts/FormParts.h"
+#include "ui/FormControls.h"
 #include "accounts/RegisterPage.h"
 #include "accounts/SqlConnection.h"
 #include "accounts/SqlError.h"
@@ -27,15 +28,15 @@ UsersPage::UsersPage(PageContext &context, QWidget *parent) : Page(context, pare
     SpeedButtonUserUsersBack = FormParts::backButton(QStringLiteral("SpeedButtonUserUsersBack"), this);
     col->addLayout(FormParts::header(
         SpeedButtonUserUsersBack,
-        FormParts::label(QStringLiteral("LabelUsersTitle"), QStringLiteral("Корисници"), this, 16, true),
+        plainLabel(QStringLiteral("LabelUsersTitle"), QStringLiteral("Корисници"), this, 16, true),
         nullptr));
     btnPCreateNewUser =
-        FormParts::button(QStringLiteral("btnPCreateNewUser"), QStringLiteral("Креирај нов корисник"), this);
+        textButton(QStringLiteral("btnPCreateNewUser"), QStringLiteral("Креирај нов корисник"), this);
     col->addWidget(btnPCreateNewUser);
     auto *listHeader = new QHBoxLayout;
     listHeader->addWidget(
-        FormParts::label(QStringLiteral("LabelUsersListHeader"), QStringLiteral("Корисници:"), this, 14));
-    lblPNumUsers = FormParts::label(QStringLiteral("lblPNumUsers"), QStringLiteral("1"), this, 14, true);
+        plainLabel(QStringLiteral("LabelUsersListHeader"), QStringLiteral("Корисници:"), this, 14));
+    lblPNumUsers = plainLabel(QStringLiteral("lblPNumUsers"), QStringLiteral("1"), this, 14, true);
     listHeader->addWidget(lblPNumUsers);
     listHeader->addStretch(1);
     col->addLayout(listHeader);
