@@ -277,6 +277,15 @@ bool ScreenshotTour::visit(TfrmMain &window, const TourStop &stop, QString *why)
     }
     const QString textBefore = ready ? ready->text() : QString();
     if (opener) {
+        // First the main tab the button sits on, as a person would go there.
+        for (QWidget *w = opener; w; w = w->parentWidget()) {
+            const int at = window.TabControlMain->indexOf(w);
+            if (at >= 0) {
+                if (window.TabControlMain->isTabVisible(at))
+                    window.setMainTab(w->objectName());
+                break;
+            }
+        }
         opener->click();
     } else {
         window.setMainTab(stop.mainTab);
