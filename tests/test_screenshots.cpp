@@ -28,7 +28,8 @@ struct Services {
             return false;
         sim = std::make_unique<SimulatorProcess>(
             broker, QStringList{QStringLiteral("TV0001"), QStringLiteral("TV0002"), QStringLiteral("TV0003")},
-            QList<int>{1, 10, 20}, QStringList{QStringLiteral("--schedule"), QStringLiteral("64,6,30,3,1,55")});
+            QList<int>{1, 10, 20},
+            QStringList{QStringLiteral("--schedule"), QStringLiteral("64,6,30,3,1,55")});
         return sim->start();
     }
 };

@@ -306,15 +306,16 @@ bool ScreenshotTour::visit(TfrmMain &window, const TourStop &stop, QString *why)
     }
     // A row counts once it is shown: rows are laid out and shown from the
     // event loop after they are added.
-    if (stop.waitForRows && !waitFor([&] {
-            const QList<ListBox *> lists = target->findChildren<ListBox *>();
-            return std::any_of(lists.begin(), lists.end(), [](const ListBox *list) {
-                for (int i = 0; i < list->count(); ++i)
-                    if (list->item(i)->isVisibleTo(list))
-                        return true;
-                return false;
-            });
-        }, m_waitMs)) {
+    const auto rowShown = [&] {
+        const QList<ListBox *> lists = target->findChildren<ListBox *>();
+        return std::any_of(lists.begin(), lists.end(), [](const ListBox *list) {
+            for (int i = 0; i < list->count(); ++i)
+                if (list->item(i)->isVisibleTo(list))
+                    return true;
+            return false;
+        });
+    };
+    if (stop.waitForRows && !waitFor(rowShown, m_waitMs)) {
         *why = QStringLiteral("no list of the page got a row");
         return false;
     }

@@ -23,7 +23,8 @@ QList<TourStop> TourStop::all()
         {"change-name", L::Owner, "TabUser", "TabUserChangeName", ""},
         {"change-password", L::Owner, "TabUser", "TabUserChangePassword", ""},
         {"report-problem", L::Owner, "TabUser", "TabUserReportProblem", ""},
-        {"version", L::Owner, "TabUser", "TabUserVersion", "LabelUserVersionInfo", "SpeedButtonUserCheckVersion"},
+        {"version", L::Owner, "TabUser", "TabUserVersion", "LabelUserVersionInfo",
+         "SpeedButtonUserCheckVersion"},
         {"exit", L::Owner, "tabExit", "", ""},
         // Last of the owner's pages: it leaves only the registration tab shown.
         {"register-user", L::Owner, "tabRegister", "", "", "btnPCreateNewUser"},
