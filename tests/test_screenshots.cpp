@@ -20,14 +20,16 @@ struct Services {
     BrokerProcess broker{QStringLiteral("dem"), QStringLiteral("demo2024")};
     std::unique_ptr<SimulatorProcess> sim;
 
-    // The broker, then the demo controllers on its port.
+    // The broker, then the demo controllers on its port, each with one
+    // weekly schedule entry (Monday 06:30, output 3 on at 55 degrees).
     bool start()
     {
         if (!db.isValid() || !broker.start())
             return false;
         sim = std::make_unique<SimulatorProcess>(
             broker, QStringList{QStringLiteral("TV0001"), QStringLiteral("TV0002"), QStringLiteral("TV0003")},
-            QList<int>{1, 10, 20});
+            QList<int>{1, 10, 20},
+            QStringList{QStringLiteral("--schedule"), QStringLiteral("64,6,30,3,1,55")});
         return sim->start();
     }
 };
@@ -76,6 +78,7 @@ class TestScreenshots : public QObject {
     Q_OBJECT
 private slots:
     void overviewInBothLanguages();
+    void pagesOpenedByAButton();
     void unreachableBrokerFailsAndWritesNothing();
 };
 
@@ -99,6 +102,31 @@ void TestScreenshots::overviewInBothLanguages()
     }
     // The language of the settings file reached the window.
     QVERIFY(pictures["mk"] != pictures["en"]);
+}
+
+// Pages another page's button opens and fills: the schedule page with the
+// controller's list, the version page with the release check, and both
+// registration steps (a new account from the login page, a further user from
+// the users page). None may be skipped, fail or be grabbed before it is filled.
+void TestScreenshots::pagesOpenedByAButton()
+{
+    Services s;
+    QVERIFY(s.start());
+    QTemporaryDir out;
+    const QStringList pages{"register-device", "schedule", "version", "register-user"};
+    QStringList extra;
+    for (const QString &page : pages)
+        extra << "--page" << page;
+    const Run run = runTour(s, out.path(), extra, s.broker.port());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    QVERIFY2(run.output.contains("tour: 4 written, 0 skipped, 0 failed"), qPrintable(run.output));
+    for (const QString &page : pages) {
+        verifyPicture(out.filePath(page + ".png"));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    // The two registration steps are different pictures.
+    QVERIFY(QImage(out.filePath("register-device.png")) != QImage(out.filePath("register-user.png")));
 }
 
 void TestScreenshots::unreachableBrokerFailsAndWritesNothing()

@@ -3,7 +3,7 @@
 #include "support/BrokerProcess.h"
 
 SimulatorProcess::SimulatorProcess(const BrokerProcess &broker, const QStringList &serials,
-                                   const QList<int> &schematics)
+                                   const QList<int> &schematics, const QStringList &options)
 {
     m_arguments = {QStringLiteral("--host"), broker.host(), QStringLiteral("--port"),
                    QString::number(broker.port())};
@@ -14,6 +14,7 @@ SimulatorProcess::SimulatorProcess(const BrokerProcess &broker, const QStringLis
         m_arguments << QStringLiteral("--serial") << serials[i] << QStringLiteral("--schematic")
                     << QString::number(schematics.value(i, schematics.value(schematics.size() - 1, 1)));
     }
+    m_arguments << options;
     m_proc.setStandardOutputFile(QProcess::nullDevice());
     m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 }

@@ -7,11 +7,13 @@
 class BrokerProcess;
 
 // The controller simulator (tools/controller-sim) answering for the given
-// controllers on a test's broker, one schematic per serial number. Stopped
-// when the object goes.
+// controllers on a test's broker, one schematic per serial number, with any
+// further options of the simulator (e.g. "--schedule"). Stopped when the
+// object goes.
 class SimulatorProcess {
 public:
-    SimulatorProcess(const BrokerProcess &broker, const QStringList &serials, const QList<int> &schematics);
+    SimulatorProcess(const BrokerProcess &broker, const QStringList &serials, const QList<int> &schematics,
+                     const QStringList &options = {});
     ~SimulatorProcess();
 
     bool start();

@@ -6,11 +6,13 @@
 #include "installer/ParametersPage.h"
 #include "link/DeviceLink.h"
 #include "ui/CoverLayer.h"
+#include "ui/ListBox.h"
 #include "ui/PageStack.h"
 #include "ui/StandInPage.h"
 #include "ui/TFrmMessage.h"
 #include "ui/TfrmMain.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -25,6 +27,8 @@
 #include <QTabWidget>
 #include <QTextStream>
 #include <QToolButton>
+
+#include <algorithm>
 
 ScreenshotTour::ScreenshotTour(DeploymentConfig config, QString language, QString outDir, QTextStream &log)
     : m_config(std::move(config)), m_language(std::move(language)), m_outDir(std::move(outDir)), m_log(log),
@@ -250,7 +254,14 @@ bool ScreenshotTour::visit(TfrmMain &window, const TourStop &stop, QString *why)
 {
     Page *tab = window.page(stop.mainTab);
     const int index = window.TabControlMain->indexOf(tab);
-    if (!window.TabControlMain->isTabVisible(index)) {
+    QAbstractButton *opener =
+        stop.button.isEmpty() ? nullptr : window.findChild<QAbstractButton *>(stop.button);
+    if (!stop.button.isEmpty() && !opener) {
+        *why = QStringLiteral("the window has no button ") + stop.button;
+        return false;
+    }
+    // A button opens its page and shows the tabs that page needs.
+    if (!opener && !window.TabControlMain->isTabVisible(index)) {
         if (stop.login != TourStop::Login::Nobody) {
             *why = QStringLiteral("%1 is not shown to %2").arg(stop.mainTab, TourStop::loginName(stop.login));
             return false;
@@ -265,9 +276,22 @@ bool ScreenshotTour::visit(TfrmMain &window, const TourStop &stop, QString *why)
         return false;
     }
     const QString textBefore = ready ? ready->text() : QString();
-    window.setMainTab(stop.mainTab);
-    if (!stop.innerPage.isEmpty())
-        window.slideTo(stop.innerPage);
+    if (opener) {
+        // First the main tab the button sits on, as a person would go there.
+        for (QWidget *w = opener; w; w = w->parentWidget()) {
+            const int at = window.TabControlMain->indexOf(w);
+            if (at >= 0) {
+                if (window.TabControlMain->isTabVisible(at))
+                    window.setMainTab(w->objectName());
+                break;
+            }
+        }
+        opener->click();
+    } else {
+        window.setMainTab(stop.mainTab);
+        if (!stop.innerPage.isEmpty())
+            window.slideTo(stop.innerPage);
+    }
     if (window.currentMainTab() != stop.mainTab || !target->isVisible()) {
         *why = QStringLiteral("the page did not show");
         return false;
@@ -278,6 +302,21 @@ bool ScreenshotTour::visit(TfrmMain &window, const TourStop &stop, QString *why)
     }
     if (ready && !waitFor([&] { return ready->text() != textBefore; }, m_waitMs)) {
         *why = QStringLiteral("%1 kept its text \"%2\"").arg(stop.readyLabel, textBefore);
+        return false;
+    }
+    // A row counts once it is shown: rows are laid out and shown from the
+    // event loop after they are added.
+    const auto rowShown = [&] {
+        const QList<ListBox *> lists = target->findChildren<ListBox *>();
+        return std::any_of(lists.begin(), lists.end(), [](const ListBox *list) {
+            for (int i = 0; i < list->count(); ++i)
+                if (list->item(i)->isVisibleTo(list))
+                    return true;
+            return false;
+        });
+    };
+    if (stop.waitForRows && !waitFor(rowShown, m_waitMs)) {
+        *why = QStringLiteral("no list of the page got a row");
         return false;
     }
     if (m_messages.size() > messagesBefore) {

@@ -5,14 +5,14 @@ QList<TourStop> TourStop::all()
     using L = Login;
     // A page the window does not have yet (or only holds the place of) is
     // skipped by the tour with a line saying so, so this list may run ahead.
-    // File, login, main tab, inner page, label that shows the page is ready.
+    // File, login, main tab, inner page, label that shows the page is ready,
+    // button that opens the page, whether to wait for a list row.
     return {
         {"login", L::Nobody, "tabLogin", "", ""},
-        {"register-user", L::Nobody, "tabRegister", "TabRegisterUser", ""},
-        {"register-device", L::Nobody, "tabRegister", "TabRegisterDevice", ""},
+        {"register-device", L::Nobody, "tabRegister", "", "", "btnNewUser"},
         {"overview-schematic-1", L::Owner, "tabOverview", "TabOverviewMain", ""},
         {"archive", L::Owner, "tabOverview", "TabOverviewArchive", ""},
-        {"schedule", L::Owner, "tabOverview", "TabOverviewSchedule", ""},
+        {"schedule", L::Owner, "tabOverview", "TabOverviewSchedule", "", "SpeedButtonOverviewSchedule", true},
         {"clock", L::Owner, "tabOverview", "TabOverviewSynchronize", "lblSyDateController"},
         {"schematic-1", L::Owner, "tabOverview", "TabOverviewSchematic", ""},
         {"settings-schematic-1", L::Owner, "tabSettings", "", ""},
@@ -23,8 +23,11 @@ QList<TourStop> TourStop::all()
         {"change-name", L::Owner, "TabUser", "TabUserChangeName", ""},
         {"change-password", L::Owner, "TabUser", "TabUserChangePassword", ""},
         {"report-problem", L::Owner, "TabUser", "TabUserReportProblem", ""},
-        {"version", L::Owner, "TabUser", "TabUserVersion", ""},
+        {"version", L::Owner, "TabUser", "TabUserVersion", "LabelUserVersionInfo",
+         "SpeedButtonUserCheckVersion"},
         {"exit", L::Owner, "tabExit", "", ""},
+        // Last of the owner's pages: it leaves only the registration tab shown.
+        {"register-user", L::Owner, "tabRegister", "", "", "btnPCreateNewUser"},
         {"overview-further-user", L::FurtherUser, "tabOverview", "TabOverviewMain", ""},
         {"profile-further-user", L::FurtherUser, "TabUser", "TabUserMain", ""},
         {"overview-schematic-20", L::SecondOwner, "tabOverview", "TabOverviewMain", ""},
