@@ -27,7 +27,6 @@
 #include "ui/BusyIndicator.h"
 #include "ui/CoverLayer.h"
 #include "ui/PictureList.h"
-#include "ui/StandInPage.h"
 #include "ui/StatusStrip.h"
 #include "ui/TitleStrip.h"
 #include "ui/TranslationTable.h"

@@ -7,8 +7,6 @@
 #include "link/DeviceLink.h"
 #include "ui/CoverLayer.h"
 #include "ui/ListBox.h"
-#include "ui/PageStack.h"
-#include "ui/StandInPage.h"
 #include "ui/TFrmMessage.h"
 #include "ui/TfrmMain.h"
 
@@ -140,15 +138,6 @@ QString ScreenshotTour::missing(TfrmMain &window, const TourStop &stop) const
     Page *target = stop.innerPage.isEmpty() ? tab : window.page(stop.innerPage);
     if (!target || (target != tab && !tab->isAncestorOf(target)))
         return QStringLiteral("the window has no page %1 in %2").arg(stop.innerPage, stop.mainTab);
-    // A page stack shows its first page when it opens.
-    Page *shown = target;
-    while (auto *stack = qobject_cast<PageStack *>(shown)) {
-        if (!stack->firstPage())
-            break;
-        shown = stack->firstPage();
-    }
-    if (qobject_cast<StandInPage *>(shown))
-        return QStringLiteral("%1 is still a stand-in").arg(shown->objectName());
     return {};
 }
 
