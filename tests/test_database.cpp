@@ -23,19 +23,7 @@
 #include <atomic>
 #include <memory>
 
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define TERMOVIA_TSAN 1
-#endif
-#endif
-#if defined(__SANITIZE_THREAD__) || defined(TERMOVIA_TSAN)
-// The tests start sqlite3 while the connection's thread runs; QProcess forks
-// and executes at once, which is safe, so ThreadSanitizer need not stop there.
-extern "C" const char *__tsan_default_options()
-{
-    return "die_after_fork=0";
-}
-#endif
+#include "support/TsanForkOptions.h"
 
 namespace {
 

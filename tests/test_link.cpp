@@ -19,21 +19,7 @@
 #include <mutex>
 #include <thread>
 
-// The tests start brokers from a process that already runs threads; under
-// ThreadSanitizer that needs leave to go on after fork.
-#if defined(__SANITIZE_THREAD__)
-extern "C" const char *__tsan_default_options()
-{
-    return "die_after_fork=0";
-}
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-extern "C" const char *__tsan_default_options()
-{
-    return "die_after_fork=0";
-}
-#endif
-#endif
+#include "support/TsanForkOptions.h"
 
 namespace {
 
