@@ -15,15 +15,22 @@
 // build and leaves leaks and memory errors to the sanitizer build.
 //
 // Prints one line per figure; exits non-zero when a check fails.
+#include "panels/OverviewPage.h"
+#include "schedules/ArchiveChart.h"
+#include "schedules/ArchivePage.h"
+#include "schedules/SchedulePage.h"
 #include "support/BrokerProcess.h"
 #include "support/DialogWatcher.h"
 #include "support/QuietOdbc.h"
 #include "support/TestDatabase.h"
 #include "support/TopicRecorder.h"
+#include "ui/CoverLayer.h"
+#include "ui/ListBox.h"
 #include "ui/TfrmMain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -35,6 +42,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -110,10 +118,14 @@ public:
         m_sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_sim.setStandardOutputFile(QProcess::nullDevice());
         m_sim.start(QStringLiteral(TERMOVIA_SIM_PATH),
-                    {"--host", m_broker.host(), "--port", QString::number(m_broker.port()), "--user",
-                     m_broker.user(), "--password", m_broker.password(), "--serial", "TV0001", "--schematic",
-                     "1", "--serial", "TV0002", "--schematic", "20"});
+                    {"--host",     m_broker.host(),  "--port",      QString::number(m_broker.port()),
+                     "--user",     m_broker.user(),  "--password",  m_broker.password(),
+                     "--serial",   "TV0001",         "--schematic", "1",
+                     "--serial",   "TV0002",         "--schematic", "20",
+                     "--schedule", "80,6,30,3,1,55", "--schedule",  "3,8,15,4,1,45"});
         if (!m_sim.waitForStarted())
+            return false;
+        if (!writeTodaysArchive())
             return false;
         DeploymentConfig c = m_db.config();
         c.brokerHost = m_broker.host();
@@ -131,6 +143,29 @@ public:
         m_sim.terminate();
         m_sim.waitForFinished(5000);
         m_broker.kill();
+    }
+
+    // Today's archive of both controllers: a sample every ten minutes.
+    bool writeTodaysArchive()
+    {
+        const QString day = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+        QStringList rows;
+        for (const char *serial : {"TV0001/T", "TV0002/T"}) {
+            for (int m = 0; m < 24 * 60; m += 10)
+                rows << QStringLiteral("('%1', '%2', '%3', %4, %5, %6, %7)")
+                            .arg(QLatin1String(serial), day,
+                                 QStringLiteral("%1:%2")
+                                     .arg(m / 60, 2, 10, QChar(u'0'))
+                                     .arg(m % 60, 2, 10, QChar(u'0')))
+                            .arg(20 + m % 40)
+                            .arg(40 + m % 13)
+                            .arg(30 + m % 29)
+                            .arg(35 + m % 7);
+        }
+        return m_db.exec(
+            QStringLiteral("INSERT INTO vivedidode (ime, datum, vreme, T_Solar, T_Bojler, T_Kotel, "
+                           "T_Spirala) VALUES %1;")
+                .arg(rows.join(QStringLiteral(", "))));
     }
 
     bool connected() const
@@ -201,18 +236,62 @@ public:
         return false;
     }
 
+    // The window's cover (the wait after a controller switch) keeps a person's
+    // clicks away; the soak waits for it like a person.
+    bool uncovered(int ms)
+    {
+        return waitFor(
+            [this] { return m_window->findChildren<CoverLayer *>(QStringLiteral("Rect")).isEmpty(); }, ms);
+    }
+
+    int scheduleRows() const
+    {
+        const SchedulePage *page = m_window->page<SchedulePage>();
+        int rows = 0;
+        for (int d = 1; d <= 4; ++d)
+            for (int w = 1; w <= 7; ++w)
+                if (const ListBox *list = page->scheduleList(d, w))
+                    rows += list->count();
+        return rows;
+    }
+
+    // The overview's schedule button: the controller's entries arrive and
+    // are laid out; then the page's back button.
+    bool schedulePage()
+    {
+        auto *overview = m_window->page<OverviewPage>();
+        auto *page = m_window->page<SchedulePage>();
+        // The panels built for the controller's schematic enable the button.
+        if (!waitFor([overview] { return overview->SpeedButtonOverviewSchedule->isEnabled(); }, 10000))
+            return false;
+        QTest::mouseClick(overview->SpeedButtonOverviewSchedule, Qt::LeftButton);
+        // Two entries, each on two weekdays.
+        const bool filled = waitFor([this] { return scheduleRows() == 4; }, 10000);
+        QTest::mouseClick(page->SpeedButtonScheduleBack, Qt::LeftButton);
+        return filled;
+    }
+
+    // The overview's archive button: today's samples in the chart; then back.
+    bool archivePage()
+    {
+        auto *overview = m_window->page<OverviewPage>();
+        auto *page = m_window->page<ArchivePage>();
+        QTest::mouseClick(overview->SpeedButtonOverviewArchive, Qt::LeftButton);
+        const bool shown = page->chart() && page->chart()->day().count() == 144;
+        QTest::mouseClick(page->SpeedButtonOverviewArchiveBack, Qt::LeftButton);
+        return shown;
+    }
+
     // One cycle: login, controller switch, schedule page, archive page, logout.
     bool cycle(bool *switched)
     {
         if (!login())
             return false;
         *switched = switchController();
+        check(uncovered(10000), QStringLiteral("the cover after the controller switch stayed"));
         m_window->setMainTab(QStringLiteral("tabOverview"));
-        for (const char *page : {"TabOverviewSchedule", "TabOverviewArchive", "TabOverviewSynchronize"}) {
-            m_window->slideTo(QString::fromLatin1(page));
-            waitFor([] { return false; }, 150); // let the page load what it shows
-            m_window->slideTo(QStringLiteral("TabOverviewMain"));
-        }
+        check(schedulePage(), QStringLiteral("schedule page: the controller's entries were not shown"));
+        check(archivePage(), QStringLiteral("archive page: today's samples were not shown"));
         m_window->setMainTab(QStringLiteral("TabUser"));
         auto *logout = child<QAbstractButton>(m_window.get(), "SpeedButtonUserLogout");
         if (!logout)
