@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -189,6 +190,7 @@ void answerSaveDialog(const QString &path, bool *seen)
 class TestArchive : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { TestDatabase::addEditionRows(); }
     void cleanup() { QLocale::setDefault(QLocale::c()); }
 
     void openingShowsTodayInTimeOrder();
@@ -304,8 +306,10 @@ void TestArchive::keysDoNotFollowRegionalSettings()
                      {"2", "", "", ""});
     sql += sampleRow(QStringLiteral("ABC1234/T"), QStringLiteral("05/17/2024"), QStringLiteral("08:20"),
                      {"3", "", "", ""});
-    sql += sampleRow(QStringLiteral("ABC123/T"), QStringLiteral("17/05/2024"), QStringLiteral("08:30"),
-                     {"4", "", "", ""});
+    // The server editions keep the day in a DATE column, which cannot hold 17/05.
+    if (TestDatabase::editionOfRow() == TestDatabase::Edition::SQLite)
+        sql += sampleRow(QStringLiteral("ABC123/T"), QStringLiteral("17/05/2024"), QStringLiteral("08:30"),
+                         {"4", "", "", ""});
     Fixture f(sql);
     QLocale::setDefault(locale);
     f.harness->clock.set(QDateTime(QDate(2024, 5, 17), QTime(9, 0)));
@@ -441,9 +445,9 @@ void TestArchive::databaseFailures_data()
     QTest::addColumn<bool>("pickDay");
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("message");
-    QTest::newRow("opening, file gone") << false << "remove file" << openFailed;
+    QTest::newRow("opening, database gone") << false << "database gone" << openFailed;
     QTest::newRow("opening, statement fails") << false << "drop table" << openFailed;
-    QTest::newRow("picking a day, file gone") << true << "remove file" << dayFailed;
+    QTest::newRow("picking a day, database gone") << true << "database gone" << dayFailed;
     QTest::newRow("picking a day, statement fails") << true << "drop table" << dayFailed;
 }
 
@@ -457,8 +461,14 @@ void TestArchive::databaseFailures()
     if (pickDay)
         f.open();
     f.window().calls.clear();
-    if (fault == "remove file")
-        QVERIFY(QFile::remove(f.db.path()));
+    // The file moves away or the server stops; it comes back for the next test.
+    bool away = false;
+    const auto back = qScopeGuard([&] {
+        if (away)
+            f.db.bringBack();
+    });
+    if (fault == "database gone")
+        QVERIFY((away = f.db.takeAway()));
     else
         QVERIFY(f.db.exec(QStringLiteral("DROP TABLE vivedidode;")));
 

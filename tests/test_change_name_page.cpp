@@ -41,6 +41,7 @@ struct Rename : AccountSession {
 class TestChangeNamePage : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { TestDatabase::addEditionRows(); }
     void opensWithTheCurrentName();
     void rename_data();
     void rename();

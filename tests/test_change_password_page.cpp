@@ -51,6 +51,7 @@ struct Password : AccountSession {
 class TestChangePasswordPage : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { TestDatabase::addEditionRows(); }
     void refusals_data();
     void refusals();
     void changedByRowNotByName_data();

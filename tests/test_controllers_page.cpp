@@ -74,7 +74,7 @@ struct Controllers : AccountSession {
         QStringList columns;
         for (const char *c : {"k_avtomatika_1", "k_avtomatika_1_ime", "k_avtomatika_2", "k_avtomatika_2_ime",
                               "k_avtomatika_3"})
-            columns << QStringLiteral("ifnull(nullif(%1, ''), '-')").arg(QLatin1String(c));
+            columns << QStringLiteral("COALESCE(NULLIF(%1, ''), '-')").arg(QLatin1String(c));
         return db.query(
             QStringLiteral("SELECT %1 FROM korisnici WHERE k_user = %2").arg(columns.join(u','), q(user)));
     }
@@ -104,6 +104,7 @@ struct Controllers : AccountSession {
 class TestControllersPage : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { TestDatabase::addEditionRows(); }
     void tilesOfTheAccount_data();
     void tilesOfTheAccount();
     void tileClickMovesTheLink();

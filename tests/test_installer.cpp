@@ -189,6 +189,7 @@ QString catalogueRow(int schematic, int reg, const QString &name, int value, int
 class TestInstaller : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { TestDatabase::addEditionRows(); }
     void initTestCase();
     void cleanupTestCase();
 

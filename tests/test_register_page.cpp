@@ -77,6 +77,7 @@ struct Registration : AccountSession {
 class TestRegisterPage : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { TestDatabase::addEditionRows(); }
     void controllerStep_data();
     void controllerStep();
     void userStepRefusals_data();
@@ -234,8 +235,11 @@ void TestRegisterPage::administratorStoredAsTyped()
     // Stored exactly as typed (serial without its blanks), the e-mail as empty
     // text when none was given, the slots NULL, an administrator.
     const QStringList f =
-        r.row(user, QStringLiteral("k_avtomatika, k_avtomatika_ime, k_user, k_email, quote(k_email), k_tip, "
-                                   "quote(k_avtomatika_1), quote(k_avtomatika_5_ime), k_salt, k_pass"))
+        r.row(user, QStringLiteral(
+                        "k_avtomatika, k_avtomatika_ime, k_user, k_email, %1, k_tip, %2, %3, k_salt, k_pass")
+                        .arg(TestDatabase::quoted(QStringLiteral("k_email")),
+                             TestDatabase::quoted(QStringLiteral("k_avtomatika_1")),
+                             TestDatabase::quoted(QStringLiteral("k_avtomatika_5_ime"))))
             .split(u'|');
     QCOMPARE(f.size(), 10);
     QCOMPARE(f[0], QStringLiteral("TV0004"));
@@ -279,11 +283,12 @@ void TestRegisterPage::furtherUserGetsTheAccountsSlots()
     r.step2(QStringLiteral("Ана Трајковска"), QStringLiteral("ana12345"), QStringLiteral("ana12345"));
     QCOMPARE(r.window().calls, (QStringList{QStringLiteral("info Успешно додаден нов корисник!"),
                                             QStringLiteral("tabs 27"), QStringLiteral("tab TabUser")}));
-    QCOMPARE(
-        r.row(QStringLiteral("Ана Трајковска"),
-              QStringLiteral("k_tip, k_avtomatika, k_avtomatika_ime, k_avtomatika_1, k_avtomatika_1_ime, "
-                             "quote(k_avtomatika_2), quote(k_avtomatika_5_ime)")),
-        QStringLiteral("1|TV0001|Куќа|TV0002|Викендица|''|''"));
+    QCOMPARE(r.row(QStringLiteral("Ана Трајковска"),
+                   QStringLiteral(
+                       "k_tip, k_avtomatika, k_avtomatika_ime, k_avtomatika_1, k_avtomatika_1_ime, %1, %2")
+                       .arg(TestDatabase::quoted(QStringLiteral("k_avtomatika_2")),
+                            TestDatabase::quoted(QStringLiteral("k_avtomatika_5_ime")))),
+             QStringLiteral("1|TV0001|Куќа|TV0002|Викендица|''|''"));
     // One more row, not an administrator, and the count follows.
     QCOMPARE(r.users->ProfileFields.size(), 3);
     QCOMPARE(r.users->ProfileFields.last()->name(), QStringLiteral("Ана Трајковска"));

@@ -113,6 +113,7 @@ Q_DECLARE_METATYPE(QList<VersionRow>)
 class TestReport : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { TestDatabase::addEditionRows(); }
     void initTestCase();
 
     void openingClearsTheMemo();

@@ -74,6 +74,7 @@ struct Users : AccountSession {
 class TestUsersPage : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { TestDatabase::addEditionRows(); }
     void listOfTheAccount_data();
     void listOfTheAccount();
     void deleteFurtherUser();

@@ -4,15 +4,14 @@
 #include "support/PageHarness.h"
 #include "support/TestDatabase.h"
 
-#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <memory>
 
-// The demo database and a page harness on it, with a way to be logged in as
-// one of its owners (ActiveUser filled as a login fills it) and to take the
-// database away and bring it back.
+// The demo database, on the edition of the test's global data row, and a page
+// harness on it, with a way to be logged in as one of its owners (ActiveUser
+// filled as a login fills it) and to take the database away and bring it back.
 struct AccountSession {
     TestDatabase db{TestDatabase::Content::DemoSeed};
     std::unique_ptr<PageHarness> h = std::make_unique<PageHarness>(db.config());
@@ -57,8 +56,9 @@ struct AccountSession {
         return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
     }
 
-    bool takeDatabaseAway() { return QFile::rename(db.path(), db.path() + QStringLiteral(".away")); }
-    bool bringDatabaseBack() { return QFile::rename(db.path() + QStringLiteral(".away"), db.path()); }
+    // The file moves away, or the server stops; and back.
+    bool takeDatabaseAway() { return db.takeAway(); }
+    bool bringDatabaseBack() { return db.bringBack(); }
 
     FakeWindow &window() { return h->window; }
 

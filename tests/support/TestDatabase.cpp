@@ -117,8 +117,20 @@ DeploymentConfig TestDatabase::config() const
     return c;
 }
 
+QString TestDatabase::quoted(const QString &column)
+{
+    return QStringLiteral(
+               "CASE WHEN %1 IS NULL THEN 'NULL' ELSE '''' || REPLACE(%1, '''', '''''') || '''' END")
+        .arg(column);
+}
+
+namespace {
+bool s_editionRows = false; // addEditionRows() was called in this test program
+} // namespace
+
 void TestDatabase::addEditionRows()
 {
+    s_editionRows = true;
     QTest::addColumn<int>("edition");
     QTest::newRow(editionName(Edition::SQLite)) << int(Edition::SQLite);
     QTest::newRow(editionName(Edition::PostgreSQL)) << int(Edition::PostgreSQL);
@@ -126,6 +138,9 @@ void TestDatabase::addEditionRows()
 
 TestDatabase::Edition TestDatabase::editionOfRow()
 {
+    // A test without the global rows runs on SQLite.
+    if (!s_editionRows)
+        return Edition::SQLite;
     return Edition(*static_cast<int *>(QTest::qGlobalData("edition", qMetaTypeId<int>())));
 }
 

@@ -18,7 +18,8 @@ class TestDatabase {
 public:
     enum class Content { SchemaOnly, DemoSeed };
     enum class Edition { SQLite, PostgreSQL };
-    explicit TestDatabase(Content content = Content::SchemaOnly, Edition edition = Edition::SQLite);
+    // Without an edition: the one of the test's global data row (editionOfRow()).
+    explicit TestDatabase(Content content = Content::SchemaOnly, Edition edition = editionOfRow());
 
     bool isValid() const { return m_ok; }
     Edition edition() const { return m_edition; }
@@ -39,6 +40,10 @@ public:
     bool takeAway();
     bool bringBack();
 
+    // An SQL expression that shows a column's value as SQL text, the same on
+    // every edition: NULL as NULL, text in single quotes ('' when empty).
+    static QString quoted(const QString &column);
+
     // A deployment pointing at this database (broker values left empty).
     DeploymentConfig config() const;
 
@@ -47,7 +52,7 @@ public:
     // Global data for tests that run on every edition: a column "edition"
     // (int) with one row per edition.
     static void addEditionRows();
-    // The edition of the current global data row (only in tests that have the rows).
+    // The edition of the current global data row; SQLite in a test without the rows.
     static Edition editionOfRow();
     static const char *editionName(Edition edition);
 
