@@ -2,13 +2,13 @@
 
 #include "accounts/ControllersPage.h"
 #include "accounts/FormParts.h"
-#include "ui/FormControls.h"
 #include "accounts/PasswordDigest.h"
 #include "accounts/SqlConnection.h"
 #include "accounts/SqlError.h"
 #include "accounts/TDevice.h"
 #include "accounts/UsersPage.h"
 #include "app/SharedState.h"
+#include "ui/FormControls.h"
 #include "ui/WindowServices.h"
 
 #include <QLabel>
@@ -69,12 +69,12 @@ RegisterPage::RegisterPage(PageContext &context, QWidget *parent) : Page(context
     auto *d = new QVBoxLayout(TabRegisterDevice);
     SpeedButton8 = FormParts::infoButton(QStringLiteral("SpeedButton8"), TabRegisterDevice);
     LabelRegisterTitleDevice = plainLabel(QStringLiteral("LabelRegisterTitleDevice"),
-                                                QStringLiteral("Регистрација"), TabRegisterDevice, 16, true);
+                                          QStringLiteral("Регистрација"), TabRegisterDevice, 16, true);
     SpeedButtonRegisterDeviceBack =
         FormParts::backButton(QStringLiteral("SpeedButtonRegisterDeviceBack"), TabRegisterDevice);
     d->addLayout(FormParts::header(SpeedButton8, LabelRegisterTitleDevice, SpeedButtonRegisterDeviceBack));
     d->addWidget(plainLabel(QStringLiteral("LabelRegisterBlockDevice"), QStringLiteral("Автоматика"),
-                                  TabRegisterDevice, 14, true));
+                            TabRegisterDevice, 14, true));
     d->addWidget(
         fieldLabel(QStringLiteral("LabelRegDeviceName"), QStringLiteral("Име на уредот"), TabRegisterDevice));
     editRegDeviceName = FormParts::edit(QStringLiteral("editRegDeviceName"), TabRegisterDevice);
@@ -96,11 +96,11 @@ RegisterPage::RegisterPage(PageContext &context, QWidget *parent) : Page(context
     SpeedButtonRegisterInfo =
         FormParts::infoButton(QStringLiteral("SpeedButtonRegisterInfo"), TabRegisterUser);
     LabelRegisterTitleUser = plainLabel(QStringLiteral("LabelRegisterTitleUser"),
-                                              QStringLiteral("Регистрација"), TabRegisterUser, 16, true);
+                                        QStringLiteral("Регистрација"), TabRegisterUser, 16, true);
     btnRegBack = FormParts::backButton(QStringLiteral("btnRegBack"), TabRegisterUser);
     u->addLayout(FormParts::header(SpeedButtonRegisterInfo, LabelRegisterTitleUser, btnRegBack));
     u->addWidget(plainLabel(QStringLiteral("LabelRegisterBlockUser"), QStringLiteral("Корисник"),
-                                  TabRegisterUser, 14, true));
+                            TabRegisterUser, 14, true));
     u->addWidget(fieldLabel(QStringLiteral("LabelRegUserName"), QStringLiteral("Име"), TabRegisterUser));
     editRegUserName = FormParts::edit(QStringLiteral("editRegUserName"), TabRegisterUser);
     u->addWidget(editRegUserName);
@@ -116,8 +116,7 @@ RegisterPage::RegisterPage(PageContext &context, QWidget *parent) : Page(context
     u->addWidget(fieldLabel(QStringLiteral("LabelRegUserEmail"), QStringLiteral("Е-Пошта"), TabRegisterUser));
     editRegUserEmail = FormParts::edit(QStringLiteral("editRegUserEmail"), TabRegisterUser, 100);
     u->addWidget(editRegUserEmail);
-    btnRegCreate =
-        textButton(QStringLiteral("btnRegCreate"), QStringLiteral("Креирај"), TabRegisterUser);
+    btnRegCreate = textButton(QStringLiteral("btnRegCreate"), QStringLiteral("Креирај"), TabRegisterUser);
     u->addWidget(btnRegCreate);
     u->addStretch(1);
     TabControlRegister->addWidget(TabRegisterUser);
@@ -228,12 +227,16 @@ void RegisterPage::btnRegCreateClick()
     }
     const bool furtherUser = m_ctx.state.LoginMode == 1;
     QPointer<RegisterPage> self(this);
+    const QString taken = QStringLiteral("Веќе постои корисник со тоа име!");
+    const auto nameTaken = [this, &userName] {
+        return m_ctx.database
+                   .query(SqlStatement(QStringLiteral("SELECT * FROM korisnici WHERE k_user = :user"))
+                              .bind(QStringLiteral("user"), userName))
+                   .rowCount() > 0;
+    };
     try {
-        const SqlResult existing =
-            m_ctx.database.query(SqlStatement(QStringLiteral("SELECT * FROM korisnici WHERE k_user = :user"))
-                                     .bind(QStringLiteral("user"), userName));
-        if (existing.rowCount() > 0) {
-            window.MsgInfo(QStringLiteral("Веќе постои корисник со тоа име!"));
+        if (nameTaken()) {
+            window.MsgInfo(taken);
             return;
         }
         const QString salt = NewPasswordSalt();
@@ -268,8 +271,17 @@ void RegisterPage::btnRegCreateClick()
         insert.text = QStringLiteral("INSERT INTO korisnici (%1) VALUES(%2)").arg(columns, values);
         m_ctx.database.execute(insert);
     } catch (const SqlError &) {
-        if (self)
-            window.MsgInfo(retryText);
+        if (!self)
+            return;
+        // Another program may have stored the same name between the test
+        // above and this insert: the unique name refused ours, and the user
+        // is told the name is taken, not to try again with it.
+        bool takenMeanwhile = false;
+        try {
+            takenMeanwhile = nameTaken();
+        } catch (const SqlError &) {
+        }
+        window.MsgInfo(takenMeanwhile ? taken : retryText);
         return;
     }
 

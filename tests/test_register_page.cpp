@@ -5,12 +5,18 @@
 #include "accounts/UsersPage.h"
 #include "support/AccountSession.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -90,6 +96,7 @@ private slots:
     void backButtonsAndEscape();
     void helpTextAndFields();
     void databaseGoneAndBack();
+    void nameTakenByAnotherProgramMeanwhile();
 };
 
 void TestRegisterPage::controllerStep_data()
@@ -422,6 +429,57 @@ void TestRegisterPage::databaseGoneAndBack()
     QTest::mouseClick(r.page->btnRegCreate, Qt::LeftButton);
     QCOMPARE(r.window().calls.first(), QStringLiteral("info Успешно креиран администратор!"));
     QCOMPARE(r.row(QStringLiteral("novkorisnik"), QStringLiteral("k_avtomatika")), QStringLiteral("TV0004"));
+}
+
+void TestRegisterPage::nameTakenByAnotherProgramMeanwhile()
+{
+    Registration r;
+    QVERIFY(r.open());
+    r.page->btnNewUserClick();
+    r.step1(QStringLiteral("Викендица"), QStringLiteral("TV0004"));
+    QCOMPARE(r.step(), r.page->TabRegisterUser);
+
+    // Another program registers the same name: its insert is done, its
+    // transaction not yet committed when ours runs. Our test for the name
+    // finds nothing, our insert waits for the other one and is refused by
+    // the unique name once it commits.
+    QTemporaryDir scratch;
+    const QString inserted = scratch.filePath(QStringLiteral("inserted"));
+    const bool sqlite = r.db.edition() == TestDatabase::Edition::SQLite;
+    const QString insert = QStringLiteral(
+        "INSERT INTO korisnici (k_avtomatika, k_avtomatika_ime, k_user, k_pass, k_email, k_salt, "
+        "k_tip) VALUES ('TV0005', 'Друга куќа', 'novkorisnik', 'p', '', 's', 0);\n");
+    const QString script =
+        sqlite ? QStringLiteral("BEGIN IMMEDIATE;\n%1.shell touch '%2'\n.shell sleep 0.6\nCOMMIT;\n")
+                     .arg(insert, inserted)
+               : QStringLiteral("BEGIN;\n%1\\! touch '%2'\nSELECT pg_sleep(0.6);\nCOMMIT;\n")
+                     .arg(insert, inserted);
+    std::atomic<bool> otherDone{false};
+    std::atomic<bool> otherOk{false};
+    std::unique_ptr<QThread> other(QThread::create([&] {
+        otherOk = r.db.exec(script);
+        otherDone = true;
+    }));
+    other->start();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(inserted) || otherDone, 10000);
+    QVERIFY(!otherDone);
+
+    r.window().calls.clear();
+    r.step2(QStringLiteral("novkorisnik"), QStringLiteral("1234567"), QStringLiteral("1234567"));
+    QVERIFY(other->wait(10000));
+    QVERIFY(otherOk);
+    QCOMPARE(r.window().calls, QStringList{QStringLiteral("info Веќе постои корисник со тоа име!")});
+    QCOMPARE(r.step(), r.page->TabRegisterUser);
+    QCOMPARE(r.page->editRegUserName->text(), QStringLiteral("novkorisnik")); // kept, to be changed
+    // One row, the other program's.
+    QCOMPARE(r.db.query(QStringLiteral("SELECT count(*) FROM korisnici WHERE k_user = 'novkorisnik'")),
+             QStringLiteral("1"));
+    QCOMPARE(r.row(QStringLiteral("novkorisnik"), QStringLiteral("k_avtomatika")), QStringLiteral("TV0005"));
+
+    // Another name goes through.
+    r.window().calls.clear();
+    r.step2(QStringLiteral("novkorisnik2"), QStringLiteral("1234567"), QStringLiteral("1234567"));
+    QCOMPARE(r.window().calls.first(), QStringLiteral("info Успешно креиран администратор!"));
 }
 
 QTEST_MAIN(TestRegisterPage)
