@@ -1,11 +1,14 @@
 #include "accounts/ChangePasswordPage.h"
 #include "accounts/PasswordDigest.h"
 #include "support/AccountSession.h"
+#include "support/HeldTransaction.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <memory>
 
 namespace {
 
@@ -132,31 +135,46 @@ void TestChangePasswordPage::changedByRowNotByName()
 
 void TestChangePasswordPage::failuresKeepTheOldPassword_data()
 {
-    QTest::addColumn<bool>("databaseGone");
-    QTest::newRow("user deleted meanwhile") << false;
-    QTest::newRow("database gone") << true;
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("user deleted before") << "deleted";
+    // The administrator's deletion is under way in his program (the row is
+    // locked) when the change runs: the change waits for it and finds no row.
+    QTest::newRow("user being deleted") << "being deleted";
+    QTest::newRow("database gone") << "database gone";
 }
 
 void TestChangePasswordPage::failuresKeepTheOldPassword()
 {
-    QFETCH(bool, databaseGone);
+    QFETCH(QString, fault);
     Password p;
     QVERIFY(p.start(QStringLiteral("marija")));
-    if (databaseGone)
+    const QString deletion = QStringLiteral("DELETE FROM korisnici WHERE k_user = 'marija';");
+    std::unique_ptr<HeldTransaction> admin;
+    if (fault == QLatin1String("database gone")) {
         QVERIFY(p.takeDatabaseAway());
-    else
-        QVERIFY(p.db.exec(QStringLiteral("DELETE FROM korisnici WHERE k_user = 'marija';")));
+    } else if (fault == QLatin1String("deleted")) {
+        QVERIFY(p.db.exec(deletion));
+    } else {
+        admin = std::make_unique<HeldTransaction>(p.db, deletion);
+        QVERIFY(admin->waitUntilHeld());
+    }
     p.change(QStringLiteral("demo1234"), QStringLiteral("nova12345"), QStringLiteral("nova12345"));
+    if (admin)
+        QVERIFY(admin->waitForCommit());
     QCOMPARE(p.window().calls, QStringList{failed});
     QCOMPARE(p.h->state.ActiveUser.Password, QStringLiteral("demo1234"));
-    if (databaseGone) {
-        QVERIFY(p.bringDatabaseBack());
-        QVERIFY(p.stored(p.h->state.ActiveUser.UserID, QStringLiteral("demo1234")));
-        p.window().calls.clear();
-        QTest::mouseClick(p.page->btnPassChange, Qt::LeftButton);
-        QCOMPARE(p.window().calls.first(), saved);
-        QVERIFY(p.stored(p.h->state.ActiveUser.UserID, QStringLiteral("nova12345")));
+    if (fault != QLatin1String("database gone")) {
+        // The row stays deleted.
+        QCOMPARE(p.db.query(QStringLiteral("SELECT count(*) FROM korisnici WHERE k_user = 'marija'")),
+                 QStringLiteral("0"));
+        return;
     }
+    QVERIFY(p.bringDatabaseBack());
+    QVERIFY(p.stored(p.h->state.ActiveUser.UserID, QStringLiteral("demo1234")));
+    p.window().calls.clear();
+    QTest::mouseClick(p.page->btnPassChange, Qt::LeftButton);
+    QCOMPARE(p.window().calls.first(), saved);
+    QVERIFY(p.stored(p.h->state.ActiveUser.UserID, QStringLiteral("nova12345")));
 }
 
 void TestChangePasswordPage::fieldsAndShowButtons()

@@ -4,19 +4,14 @@
 #include "accounts/TProfileField.h"
 #include "accounts/UsersPage.h"
 #include "support/AccountSession.h"
+#include "support/HeldTransaction.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QToolButton>
-
-#include <atomic>
-#include <memory>
 
 namespace {
 
@@ -443,31 +438,14 @@ void TestRegisterPage::nameTakenByAnotherProgramMeanwhile()
     // transaction not yet committed when ours runs. Our test for the name
     // finds nothing, our insert waits for the other one and is refused by
     // the unique name once it commits.
-    QTemporaryDir scratch;
-    const QString inserted = scratch.filePath(QStringLiteral("inserted"));
-    const bool sqlite = r.db.edition() == TestDatabase::Edition::SQLite;
-    const QString insert = QStringLiteral(
-        "INSERT INTO korisnici (k_avtomatika, k_avtomatika_ime, k_user, k_pass, k_email, k_salt, "
-        "k_tip) VALUES ('TV0005', 'Друга куќа', 'novkorisnik', 'p', '', 's', 0);\n");
-    const QString script =
-        sqlite ? QStringLiteral("BEGIN IMMEDIATE;\n%1.shell touch '%2'\n.shell sleep 0.6\nCOMMIT;\n")
-                     .arg(insert, inserted)
-               : QStringLiteral("BEGIN;\n%1\\! touch '%2'\nSELECT pg_sleep(0.6);\nCOMMIT;\n")
-                     .arg(insert, inserted);
-    std::atomic<bool> otherDone{false};
-    std::atomic<bool> otherOk{false};
-    std::unique_ptr<QThread> other(QThread::create([&] {
-        otherOk = r.db.exec(script);
-        otherDone = true;
-    }));
-    other->start();
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(inserted) || otherDone, 10000);
-    QVERIFY(!otherDone);
-
+    HeldTransaction other(
+        r.db,
+        QStringLiteral("INSERT INTO korisnici (k_avtomatika, k_avtomatika_ime, k_user, k_pass, k_email, "
+                       "k_salt, k_tip) VALUES ('TV0005', 'Друга куќа', 'novkorisnik', 'p', '', 's', 0);"));
+    QVERIFY(other.waitUntilHeld());
     r.window().calls.clear();
     r.step2(QStringLiteral("novkorisnik"), QStringLiteral("1234567"), QStringLiteral("1234567"));
-    QVERIFY(other->wait(10000));
-    QVERIFY(otherOk);
+    QVERIFY(other.waitForCommit());
     QCOMPARE(r.window().calls, QStringList{QStringLiteral("info Веќе постои корисник со тоа име!")});
     QCOMPARE(r.step(), r.page->TabRegisterUser);
     QCOMPARE(r.page->editRegUserName->text(), QStringLiteral("novkorisnik")); // kept, to be changed
