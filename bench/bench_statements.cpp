@@ -222,8 +222,6 @@ struct DataSet {
 QList<Figure> measure(const QList<DataSet> &sets, bool postgres, const ProgramStatement &st, int runs)
 {
     QList<Figure> figures(sets.size());
-    if (st.unicodeLiterals && !postgres)
-        return figures;
     const QString tag = QString::number(QRandomGenerator::global()->generate(), 36);
     QList<QList<double>> times(sets.size());
     for (int k = 0; k < sets.size(); ++k) {

@@ -11,7 +11,9 @@
 #include "support/TestDatabase.h"
 
 #include <QDate>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QSet>
@@ -19,6 +21,7 @@
 #include <QThread>
 #include <QTime>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -29,6 +32,64 @@ namespace {
 TDatabaseCredentials credentials(const TestDatabase &db)
 {
     return TDatabaseCredentials::fromConfig(db.config());
+}
+
+// The text of every run of adjacent string literals in C++ source that starts
+// like an SQL statement, blanks collapsed. Comments and character literals
+// are skipped.
+QStringList sqlLiterals(const QString &source)
+{
+    QStringList found;
+    QString run;
+    bool inRun = false;
+    const auto endRun = [&] {
+        static const QRegularExpression statement(QStringLiteral("^(SELECT|INSERT|UPDATE|DELETE) "));
+        const QString text = run.simplified();
+        if (inRun && statement.match(text).hasMatch())
+            found << text;
+        run.clear();
+        inRun = false;
+    };
+    const qsizetype n = source.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = source[i];
+        if (c == u'/' && i + 1 < n && source[i + 1] == u'/') {
+            i = source.indexOf(u'\n', i);
+            if (i < 0)
+                break;
+        } else if (c == u'/' && i + 1 < n && source[i + 1] == u'*') {
+            i = source.indexOf(QStringLiteral("*/"), i + 2);
+            if (i < 0)
+                break;
+            ++i;
+        } else if (c == u'\'') {
+            endRun();
+            for (++i; i < n && source[i] != u'\''; ++i)
+                if (source[i] == u'\\')
+                    ++i;
+        } else if (c == u'"') {
+            inRun = true;
+            for (++i; i < n && source[i] != u'"'; ++i) {
+                if (source[i] == u'\\' && i + 1 < n)
+                    run += source[++i];
+                else
+                    run += source[i];
+            }
+        } else if (!c.isSpace()) {
+            endRun();
+        }
+    }
+    endRun();
+    return found;
+}
+
+// A statement text with "%1" pieces as a pattern that matches any text there.
+QRegularExpression statementPattern(const QString &text)
+{
+    QString pattern = QRegularExpression::escape(text);
+    static const QRegularExpression piece(QStringLiteral(R"(\\%\d)"));
+    pattern.replace(piece, QStringLiteral(".+?"));
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern));
 }
 
 } // namespace
@@ -56,6 +117,7 @@ private slots:
     void twoClientsInsertTheSameUserName();
     void statementsAreServedByIndexes();
     void passwordChangeRacesDeletion();
+    void tableHoldsEveryStatementOfTheProgram();
 
 private:
     static TestDatabase::Edition edition() { return TestDatabase::editionOfRow(); }
@@ -663,8 +725,6 @@ void TestStatements::statementsAreServedByIndexes()
     };
     int checked = 0;
     for (const ProgramStatement &statement : programStatements()) {
-        if (statement.unicodeLiterals && !postgres)
-            continue; // SQLite has no N'...' literals
         const SqlStatement built = statement.build(samples);
         QStringList scans;
         try {
@@ -741,6 +801,63 @@ void TestStatements::passwordChangeRacesDeletion()
     QCOMPARE(db.query("SELECT k_user, k_pass, k_salt, k_email, k_tip, k_avtomatika, k_avtomatika_ime "
                       "FROM korisnici WHERE k_user = 'marija'"),
              marija);
+}
+
+void TestStatements::tableHoldsEveryStatementOfTheProgram()
+{
+    // The index test and the scale benchmark measure the statement table; it
+    // must say what the program's sources say. Every statement text in the
+    // sources matches an entry (whole, or the first line of one built line by
+    // line), and every entry matches a statement text in the sources. The
+    // connection's own probes are not statements of the program's pages.
+    struct Source {
+        QString file;
+        QString text;
+    };
+    QList<Source> sources;
+    for (const char *folder : {"accounts", "app", "installer", "link", "panels", "schedules", "ui"}) {
+        QDirIterator it(TestDatabase::sourceFile(QString::fromLatin1(folder)), {QStringLiteral("*.cpp")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path.endsWith(QLatin1String("/SqlConnection.cpp")))
+                continue;
+            QFile file(path);
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+            for (const QString &text : sqlLiterals(QString::fromUtf8(file.readAll())))
+                sources << Source{QFileInfo(path).fileName(), text};
+        }
+    }
+    QVERIFY(sources.size() >= 20);
+
+    struct Entry {
+        QString name;
+        QString whole;
+        QString firstLine;
+    };
+    QList<Entry> entries;
+    for (const ProgramStatement &statement : programStatements())
+        entries << Entry{statement.name, statement.lines.join(u' ').simplified(),
+                         statement.lines.first().simplified()};
+
+    const auto matches = [](const Source &source, const Entry &entry) {
+        const QRegularExpression pattern = statementPattern(source.text);
+        return pattern.match(entry.whole).hasMatch() || pattern.match(entry.firstLine).hasMatch();
+    };
+    QStringList missing;
+    for (const Source &source : std::as_const(sources)) {
+        if (std::none_of(entries.cbegin(), entries.cend(),
+                         [&](const Entry &e) { return matches(source, e); }))
+            missing << source.file + QStringLiteral(": ") + source.text;
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not in the table:\n") + missing.join(u'\n')));
+    QStringList stale;
+    for (const Entry &entry : std::as_const(entries)) {
+        if (std::none_of(sources.cbegin(), sources.cend(),
+                         [&](const Source &s) { return matches(s, entry); }))
+            stale << entry.name + QStringLiteral(": ") + entry.whole;
+    }
+    QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("not in the sources:\n") + stale.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestStatements)

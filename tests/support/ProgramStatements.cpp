@@ -87,20 +87,27 @@ QList<ProgramStatement> makeStatements()
     s << ProgramStatement{"add controller: serial number taken",
                           anySlotLines("SELECT * FROM korisnici WHERE k_avtomatika=:avtomatika"),
                           P{{"avtomatika", "slotSerial"}}};
-    ProgramStatement addSlot{
-        "add controller: write the slot",
-        {"UPDATE korisnici SET k_avtomatika_5 = :DevID, k_avtomatika_5_ime = :DevName WHERE "
-         "k_avtomatika = :MainDev"},
-        P{{"DevID", "freeSerial"}, {"DevName", "slotName"}, {"MainDev", "serial"}}};
-    addSlot.writes = true;
-    s << addSlot;
+    // Adding writes the lowest free slot, and only while it is still empty;
+    // removing clears the slot in the rows of this account only.
+    for (int i = 1; i <= 5; ++i) {
+        ProgramStatement addSlot{
+            QStringLiteral("add controller: write slot %1").arg(i),
+            {QStringLiteral(
+                 "UPDATE korisnici SET k_avtomatika_%1 = :DevID, k_avtomatika_%1_ime = :DevName "
+                 "WHERE k_avtomatika = :MainDev AND (k_avtomatika_%1 IS NULL OR k_avtomatika_%1 = '')")
+                 .arg(i)},
+            P{{"DevID", "freeSerial"}, {"DevName", "slotName"}, {"MainDev", "serial"}}};
+        addSlot.writes = true;
+        s << addSlot;
+    }
     for (int i = 1; i <= 5; ++i) {
         ProgramStatement clearSlot{
             QStringLiteral("remove controller: clear slot %1").arg(i),
-            {QStringLiteral("UPDATE korisnici SET k_avtomatika_%1 = NULL, k_avtomatika_%1_ime = NULL WHERE "
-                            "k_avtomatika_%1 = :DevID AND k_avtomatika_%1_ime = :DevName ")
+            {QStringLiteral("UPDATE korisnici SET k_avtomatika_%1 = NULL, k_avtomatika_%1_ime = NULL "
+                            "WHERE k_avtomatika_%1 = :DevID AND k_avtomatika_%1_ime = :DevName "
+                            "AND k_avtomatika = :MainDev")
                  .arg(i)},
-            P{{"DevID", "missingSerial"}, {"DevName", "slotName"}}};
+            P{{"DevID", "missingSerial"}, {"DevName", "slotName"}, {"MainDev", "serial"}}};
         clearSlot.writes = true;
         s << clearSlot;
     }
@@ -132,14 +139,9 @@ QList<ProgramStatement> makeStatements()
     s << ProgramStatement{
         "captions", {"SELECT * FROM Names WHERE DeviceID = :ADevID"}, P{{"ADevID", "serial"}}};
     s << ProgramStatement{
-        "archive: day opened",
+        "archive: a day",
         {"SELECT vreme, T_Solar, T_Bojler, T_Spirala, T_Kotel FROM vivedidode WHERE ime=:ime AND "
          "datum=:datum ORDER BY vreme ASC"},
-        P{{"ime", "archiveKey"}, {"datum", "day"}}};
-    s << ProgramStatement{
-        "archive: other day",
-        {"SELECT vreme, T_Solar, T_Bojler, T_Spirala, T_Kotel FROM vivedidode WHERE ime=:ime AND "
-         "datum=:datum"},
         P{{"ime", "archiveKey"}, {"datum", "day"}}};
     // Installer mode.
     s << ProgramStatement{"installer login",

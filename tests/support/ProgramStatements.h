@@ -19,7 +19,6 @@ struct ProgramStatement {
     QStringList lines;                     // text, line by line, pieces in braces replaced by samples
     QList<QPair<QString, QString>> params; // parameter -> sample
     bool wholeTable = false;               // reads a whole table by design (a catalogue listing)
-    bool unicodeLiterals = false;          // written with N'...' literals, which SQLite does not have
     bool writes = false;
 
     // The statement with the samples put in; literal pieces quoted as the
