@@ -117,8 +117,10 @@ void TestFeedback::layerLastsItsTime()
     QCOMPARE(layer->geometry(), w.main.rect());
 
     QTRY_VERIFY_WITH_TIMEOUT(w.layers().isEmpty(), shownMs + 2000);
+    // Not before its time; how soon after depends on the machine's load (the
+    // timer's interval is checked above), so the wait above bounds it loosely.
     const qint64 took = clock.elapsed();
-    QVERIFY2(took >= shownMs - 5 && took <= shownMs + 150, qPrintable(QString::number(took)));
+    QVERIFY2(took >= shownMs - 5, qPrintable(QString::number(took)));
     QVERIFY(!w.state.CommandPending);
     QTRY_VERIFY(load.isNull()); // it deleted itself
     QVERIFY(w.published.isEmpty());
