@@ -70,7 +70,9 @@ CREATE TABLE avtomatika (
     CONSTRAINT PK_avtomatika PRIMARY KEY (id),
     CONSTRAINT UQ_avtomatika_ID_avtomatika UNIQUE (ID_avtomatika)
 );
-CREATE INDEX IX_avtomatika_majstor ON avtomatika (majstor);
+-- An installer's controllers are read from the index alone.
+CREATE INDEX IX_avtomatika_majstor ON avtomatika (majstor)
+    INCLUDE (id, ID_avtomatika, ime, majstor_ime);
 
 -- Installers. ma_pass is compared by the login statement as stored.
 CREATE TABLE majstori (

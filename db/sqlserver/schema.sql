@@ -65,7 +65,9 @@ CREATE TABLE dbo.avtomatika (
     CONSTRAINT UQ_avtomatika_ID_avtomatika UNIQUE (ID_avtomatika)
 );
 GO
-CREATE INDEX IX_avtomatika_majstor ON dbo.avtomatika (majstor);
+-- An installer's controllers are read from the index alone.
+CREATE INDEX IX_avtomatika_majstor ON dbo.avtomatika (majstor)
+    INCLUDE (id, ID_avtomatika, ime, majstor_ime);
 GO
 
 -- Installers. ma_pass is compared by the login statement as stored.
