@@ -5,7 +5,8 @@
 //   bench_statements [--data DIR] [--runs N] [--edition sqlite|postgresql]
 //
 // The data sets are made once, by the engines' own bulk statements, into DIR
-// (default: build/bench-data of the source tree) and reused by later runs:
+// (default: build/bench-data of the source tree) and reused by later runs
+// until the schema or the data script changes:
 //   small: 1,000 users (200 accounts), 100 controllers, 10,080 archive rows;
 //   large: 1,000,000 users, 100,000 controllers, 10,080,000 archive rows,
 //   each with the full catalogues (11 schematics, 770 parameter rows).
@@ -17,6 +18,7 @@
 #include "support/TestDatabase.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,6 +29,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <sched.h>
 #include <vector>
 
 namespace {
@@ -140,39 +143,74 @@ bool runSqlite(const QString &file, const QString &sql)
     return p.exitCode() == 0;
 }
 
-// Makes the SQLite data set unless it is there; a half-made one never is.
+// What a data set was made from: its schema and its data script. A set made
+// from other ones (the schema changed since) is made anew.
+QByteArray madeFrom(const Scale &s, bool postgres)
+{
+    const QString schema = readSource(postgres ? QStringLiteral("db/postgresql/schema.sql")
+                                               : QStringLiteral("db/sqlite/schema.sql"));
+    return QCryptographicHash::hash((schema + dataScript(s, postgres)).toUtf8(), QCryptographicHash::Sha256)
+        .toHex();
+}
+
+QByteArray readStamp(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+}
+
+bool writeStamp(const QString &file, const QByteArray &stamp)
+{
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(stamp + '\n') > 0;
+}
+
+// Makes the SQLite data set unless it is there, made from today's schema; a
+// half-made one never is.
 bool ensureSqlite(const QString &dir, const Scale &s, QString *path)
 {
     *path = dir + QStringLiteral("/%1.sqlite").arg(QLatin1String(s.name));
-    if (QFile::exists(*path))
+    const QString stampFile = *path + QStringLiteral(".made-from");
+    const QByteArray stamp = madeFrom(s, false);
+    if (QFile::exists(*path) && readStamp(stampFile) == stamp)
         return true;
     fprintf(stderr, "making the %s SQLite data set ...\n", s.name);
     QElapsedTimer t;
     t.start();
+    QFile::remove(*path);
     const QString partial = *path + QStringLiteral(".partial");
     QFile::remove(partial);
     if (!runSqlite(partial, readSource(QStringLiteral("db/sqlite/schema.sql"))) ||
         !runSqlite(partial, dataScript(s, false)))
         return false;
     fprintf(stderr, "  %.1f s\n", t.elapsed() / 1000.0);
-    return QFile::rename(partial, *path);
+    return QFile::rename(partial, *path) && writeStamp(stampFile, stamp);
 }
 
-bool ensurePostgres(PostgresCluster &cluster, const Scale &s, QString *name)
+bool ensurePostgres(PostgresCluster &cluster, const QString &dir, const Scale &s, QString *name)
 {
     *name = QStringLiteral("bench_%1").arg(QLatin1String(s.name));
-    if (cluster.hasDatabase(*name))
+    const QString stampFile = dir + QStringLiteral("/%1.made-from").arg(*name);
+    const QByteArray stamp = madeFrom(s, true);
+    if (cluster.hasDatabase(*name) && readStamp(stampFile) == stamp)
         return true;
     fprintf(stderr, "making the %s PostgreSQL data set ...\n", s.name);
     QElapsedTimer t;
     t.start();
     const QString partial = *name + QStringLiteral("_partial");
     cluster.exec(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE IF EXISTS %1;").arg(partial));
-    if (cluster.createDatabase(false, partial).isEmpty() || !cluster.exec(partial, dataScript(s, true)))
+    cluster.exec(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE IF EXISTS %1;").arg(*name));
+    // From today's schema file, not the kept cluster's template of the day it was made.
+    if (!cluster.exec(QStringLiteral("postgres"),
+                      QStringLiteral("CREATE DATABASE %1 TEMPLATE template0;\n"
+                                     "ALTER DATABASE %1 SET DateStyle = 'ISO, MDY';")
+                          .arg(partial)) ||
+        !cluster.exec(partial, readSource(QStringLiteral("db/postgresql/schema.sql")) + dataScript(s, true)))
         return false;
     fprintf(stderr, "  %.1f s\n", t.elapsed() / 1000.0);
     return cluster.exec(QStringLiteral("postgres"),
-                        QStringLiteral("ALTER DATABASE %1 RENAME TO %2;").arg(partial, *name));
+                        QStringLiteral("ALTER DATABASE %1 RENAME TO %2;").arg(partial, *name)) &&
+           writeStamp(stampFile, stamp);
 }
 
 QHash<QString, QVariant> samplesFor(SqlConnection &c)
@@ -269,6 +307,17 @@ QList<Figure> measure(const QList<DataSet> &sets, bool postgres, const ProgramSt
 
 int main(int argc, char **argv)
 {
+    // Every statement is handed to its connection's own thread and waited
+    // for. Whether that thread runs on the caller's CPU or another one costs
+    // tens of microseconds, more than many statements take, and differs from
+    // connection to connection: an 11-row catalogue, the same in both data
+    // sets, measured up to 3x apart. On one CPU (threads inherit it) the
+    // hand-over costs the same for both sets and the ratio is the data's.
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(std::max(0, sched_getcpu()), &one);
+    sched_setaffinity(0, sizeof one, &one);
+
     QCoreApplication app(argc, argv);
     QString dataDir = TestDatabase::sourceFile(QStringLiteral("build/bench-data"));
     int runs = 31;
@@ -302,7 +351,7 @@ int main(int argc, char **argv)
             TDatabaseCredentials cred;
             if (postgres) {
                 QString name;
-                if (!ensurePostgres(*cluster, *scale, &name))
+                if (!ensurePostgres(*cluster, dataDir, *scale, &name))
                     return 1;
                 cred.Driver = QStringLiteral("QODBC");
                 cred.OdbcDriver = PostgresCluster::odbcDriver();
