@@ -10,9 +10,11 @@
 //
 //   soak_session [--restarts N] [--cycles N] [--edition sqlite|postgresql] [--rss-limit-kb N]
 //
-// AddressSanitizer keeps freed memory in quarantine, so the resident memory
-// of a sanitizer build grows by design: scripts/soak checks it on the release
-// build and leaves leaks and memory errors to the sanitizer build.
+// AddressSanitizer keeps freed memory in quarantine and records the stack of
+// every allocation, so the resident memory of a sanitizer build grows by
+// design: scripts/soak checks it on the release build, and on the sanitizer
+// build with both turned off, in a run of its own after the one that looks
+// for memory errors and leaks.
 //
 // Prints one line per figure; exits non-zero when a check fails.
 #include "panels/OverviewPage.h"
