@@ -9,7 +9,6 @@
 #include "panels/PanelView.h"
 #include "support/TestDatabase.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QWidget>
 #include <benchmark/benchmark.h>
@@ -122,13 +121,3 @@ BENCHMARK(RefreshTickAllFlagsAndRepaint)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
