@@ -2,10 +2,7 @@
 
 #include "support/FreePort.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QTcpSocket>
-#include <QThread>
 
 BrokerProcess::BrokerProcess(QString user, QString password)
     : m_user(std::move(user)), m_password(std::move(password))
@@ -31,8 +28,9 @@ bool BrokerProcess::writeConfig()
     } else {
         const QString pwFile = m_dir.filePath(QStringLiteral("passwd"));
         if (!QFile::exists(pwFile)) {
-            const int rc = QProcess::execute(QStringLiteral("mosquitto_passwd"),
-                                             {QStringLiteral("-c"), QStringLiteral("-b"), pwFile, m_user, m_password});
+            const int rc =
+                QProcess::execute(QStringLiteral("mosquitto_passwd"),
+                                  {QStringLiteral("-c"), QStringLiteral("-b"), pwFile, m_user, m_password});
             if (rc != 0)
                 return false;
             QFile::setPermissions(pwFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -50,20 +48,11 @@ bool BrokerProcess::start()
         m_port = freeLoopbackPort();
     if (m_port == 0 || !writeConfig())
         return false;
-    m_proc.start(QStringLiteral("mosquitto"), {QStringLiteral("-c"), m_dir.filePath(QStringLiteral("mosquitto.conf"))});
+    m_proc.start(QStringLiteral("mosquitto"),
+                 {QStringLiteral("-c"), m_dir.filePath(QStringLiteral("mosquitto.conf"))});
     if (!m_proc.waitForStarted(5000))
         return false;
-    const QDeadlineTimer deadline(5000);
-    while (!deadline.hasExpired()) {
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, m_port);
-        if (probe.waitForConnected(200))
-            return true;
-        if (m_proc.state() != QProcess::Running)
-            return false;
-        QThread::msleep(10);
-    }
-    return false;
+    return waitUntilListening(m_proc, m_port, 5000);
 }
 
 void BrokerProcess::kill()

@@ -2,12 +2,9 @@
 
 #include "support/FreePort.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
-#include <QTcpSocket>
-#include <QThread>
 
 MailSink::MailSink() : MailSink(Options{}) {}
 
@@ -47,17 +44,7 @@ bool MailSink::start()
     m_proc.start(QStringLiteral("/usr/bin/python3"), args);
     if (!m_proc.waitForStarted(5000))
         return false;
-    const QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, m_port);
-        if (probe.waitForConnected(200))
-            return true;
-        if (m_proc.state() != QProcess::Running)
-            return false;
-        QThread::msleep(20);
-    }
-    return false;
+    return waitUntilListening(m_proc, m_port, 10000);
 }
 
 void MailSink::stop()
