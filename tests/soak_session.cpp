@@ -24,6 +24,7 @@
 #include "support/BrokerProcess.h"
 #include "support/DialogWatcher.h"
 #include "support/QuietOdbc.h"
+#include "support/SimulatorProcess.h"
 #include "support/TestDatabase.h"
 #include "support/TopicRecorder.h"
 #include "ui/CoverLayer.h"
@@ -33,13 +34,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,16 +52,13 @@
 
 namespace {
 
+// Runs the event loop until done() or the time is up. QTest::qWaitFor, unlike a
+// loop of processEvents(), also deletes what deleteLater() released, as the
+// program's own event loop does; without it those objects would pile up and
+// the memory figures would not be the program's.
 bool waitFor(const std::function<bool()> &done, int ms)
 {
-    const QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qSleep(5);
-    }
-    return true;
+    return QTest::qWaitFor(done, ms);
 }
 
 long residentKb()
@@ -117,15 +113,12 @@ public:
         }
         if (!m_broker.start())
             return false;
-        m_sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_sim.setStandardOutputFile(QProcess::nullDevice());
-        m_sim.start(QStringLiteral(TERMOVIA_SIM_PATH),
-                    {"--host",     m_broker.host(),  "--port",      QString::number(m_broker.port()),
-                     "--user",     m_broker.user(),  "--password",  m_broker.password(),
-                     "--serial",   "TV0001",         "--schematic", "1",
-                     "--serial",   "TV0002",         "--schematic", "20",
-                     "--schedule", "80,6,30,3,1,55", "--schedule",  "3,8,15,4,1,45"});
-        if (!m_sim.waitForStarted())
+        // Both controllers, each with two schedule entries.
+        m_sim = std::make_unique<SimulatorProcess>(
+            m_broker, QStringList{QStringLiteral("TV0001"), QStringLiteral("TV0002")}, QList<int>{1, 20},
+            QStringList{QStringLiteral("--schedule"), QStringLiteral("80,6,30,3,1,55"),
+                        QStringLiteral("--schedule"), QStringLiteral("3,8,15,4,1,45")});
+        if (!m_sim->start())
             return false;
         if (!writeTodaysArchive())
             return false;
@@ -142,8 +135,7 @@ public:
     void stop()
     {
         m_window.reset();
-        m_sim.terminate();
-        m_sim.waitForFinished(5000);
+        m_sim.reset();
         m_broker.kill();
     }
 
@@ -337,7 +329,7 @@ private:
     QTemporaryDir m_dir;
     TestDatabase m_db;
     BrokerProcess m_broker{QStringLiteral("dem"), QStringLiteral("demo2024")};
-    QProcess m_sim;
+    std::unique_ptr<SimulatorProcess> m_sim;
     DialogWatcher m_watcher;
     std::unique_ptr<TfrmMain> m_window;
 };
