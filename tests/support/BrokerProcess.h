@@ -11,9 +11,9 @@ public:
     explicit BrokerProcess(QString user = {}, QString password = {});
     ~BrokerProcess();
 
-    bool start();            // waits until the port accepts connections
-    void kill();             // hard stop, as a crash would
-    bool restart();          // same port again
+    bool start();   // waits until the port accepts connections
+    void kill();    // hard stop, as a crash would
+    bool restart(); // same port again
     bool isRunning() const;
 
     quint16 port() const { return m_port; }

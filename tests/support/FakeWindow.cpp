@@ -33,7 +33,9 @@ void FakeWindow::LoadingHide()
 
 void FakeWindow::startFeedback(int ms, const QString &command, bool fast)
 {
-    calls << QStringLiteral("feedback %1 %2 %3").arg(ms).arg(command, fast ? QStringLiteral("fast") : QStringLiteral("long"));
+    calls << QStringLiteral("feedback %1 %2 %3")
+                 .arg(ms)
+                 .arg(command, fast ? QStringLiteral("fast") : QStringLiteral("long"));
 }
 
 void FakeWindow::guarded(const std::function<void()> &body)

@@ -4,8 +4,8 @@
 
 PageHarness::PageHarness(DeploymentConfig deployment)
     : config(std::move(deployment)), link(std::make_unique<DeviceLink>(state, config)),
-      settings(dir.filePath(QStringLiteral("Termovia.ini"))),
-      context{state, config, database, *link, settings, lang, window, clock}
+      settings(dir.filePath(QStringLiteral("Termovia.ini"))), context{state,    config, database, *link,
+                                                                      settings, lang,   window,   clock}
 {
 }
 

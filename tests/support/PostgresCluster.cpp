@@ -161,15 +161,19 @@ bool PostgresCluster::setUp(const QString &keptDir)
         return false;
     }
     QFile::remove(pwFile.fileName());
-    for (int attempt = 0; attempt < 5 && !isRunning(); ++attempt) {
+    // The port may be taken between the probe and the start: then pg_ctl
+    // fails (while something else answers on the port) and another is tried.
+    bool started = false;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
         m_port = freeLoopbackPort();
-        if (!start())
+        started = start();
+        if (!started)
             g_lastError = QStringLiteral("the server did not start: ") + QString::fromUtf8([&] {
                               QFile log(m_dir + QStringLiteral("/server.log"));
                               return log.open(QIODevice::ReadOnly) ? log.readAll().right(2000) : QByteArray();
                           }());
     }
-    if (!isRunning())
+    if (!started)
         return false;
     if (!useQuietOdbcDriverList()) {
         g_lastError = QStringLiteral("cannot write the private odbcinst.ini");
@@ -313,8 +317,9 @@ bool PostgresCluster::execAsAdmin(const QString &database, const QString &sql) c
 QString PostgresCluster::query(const QString &database, const QString &sql) const
 {
     QString out;
-    psql(database, sql, false, &out,
-         {QStringLiteral("-A"), QStringLiteral("-t"), QStringLiteral("-F"), QStringLiteral("|")});
+    if (!psql(database, sql, false, &out,
+              {QStringLiteral("-A"), QStringLiteral("-t"), QStringLiteral("-F"), QStringLiteral("|")}))
+        return QStringLiteral("<query failed>"); // never equal to rows a test expects
     return out;
 }
 
@@ -339,20 +344,16 @@ bool PostgresCluster::hasDatabase(const QString &name) const
            QLatin1String("1");
 }
 
-QString PostgresCluster::createDatabase(bool demoSeed, const QString &wanted)
+QString PostgresCluster::createDatabase(bool demoSeed)
 {
     if (demoSeed && !m_seedTemplate) {
         m_seedTemplate =
-            exec(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE tv_seed TEMPLATE tv_schema;")) &&
-            exec(QStringLiteral("tv_seed"), [] {
-                QFile f(TestDatabase::sourceFile(QStringLiteral("db/postgresql/demo-seed.sql")));
-                return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll())
-                                                   : QStringLiteral("SELECT x;");
-            }());
+            makeTemplate(QStringLiteral("tv_seed"), {QStringLiteral("db/postgresql/schema.sql"),
+                                                     QStringLiteral("db/postgresql/demo-seed.sql")});
         if (!m_seedTemplate)
             return {};
     }
-    const QString name = wanted.isEmpty() ? QStringLiteral("tv_%1").arg(++m_databases) : wanted;
+    const QString name = QStringLiteral("tv_%1").arg(++m_databases);
     if (!exec(QStringLiteral("postgres"),
               QStringLiteral("CREATE DATABASE %1 TEMPLATE %2;")
                   .arg(name, demoSeed ? QStringLiteral("tv_seed") : QStringLiteral("tv_schema"))))

@@ -41,7 +41,7 @@ public:
 
     // A new database made from the shipped schema, and the demo seed when
     // asked; returns its name (empty on failure).
-    QString createDatabase(bool demoSeed, const QString &name = {});
+    QString createDatabase(bool demoSeed);
     bool hasDatabase(const QString &name) const;
 
     // Stops the server at once (clients are cut off), as an outage would;

@@ -184,24 +184,7 @@ QList<ProgramStatement> makeStatements()
 
 SqlStatement ProgramStatement::build(const QHash<QString, QVariant> &samples) const
 {
-    static const QRegularExpression piece(QStringLiteral(R"((Q?)\{(\w+)\})"));
-    QStringList built;
-    for (const QString &line : lines) {
-        QString out;
-        qsizetype at = 0;
-        for (auto it = piece.globalMatch(line); it.hasNext();) {
-            const auto m = it.next();
-            out += line.mid(at, m.capturedStart() - at);
-            const QString value = samples.value(m.captured(2)).toString();
-            out += m.captured(1).isEmpty()
-                       ? value
-                       : QLatin1Char('\'') + QString(value).replace(QLatin1Char('\''), QStringLiteral("''")) +
-                             QLatin1Char('\'');
-            at = m.capturedEnd();
-        }
-        built << out + line.mid(at);
-    }
-    SqlStatement statement = built.size() == 1 ? SqlStatement(built.first()) : SqlStatement::fromLines(built);
+    SqlStatement statement = lines.size() == 1 ? SqlStatement(lines.first()) : SqlStatement::fromLines(lines);
     for (const auto &[name, sample] : params)
         statement.bind(name, samples.value(sample));
     return statement;

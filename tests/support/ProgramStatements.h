@@ -11,18 +11,16 @@
 // values for its parameters. The index test and the scale benchmark both walk
 // this table: a new statement is one entry here.
 //
-// Parameter values and concatenated pieces name a sample ("{user}", "{id}";
-// "Q{user}" quoted as a literal); the caller supplies the samples of its data
-// set, and a sample it does not have binds NULL.
+// Parameter values name a sample ("user", "id"); the caller supplies the
+// samples of its data set, and a sample it does not have binds NULL.
 struct ProgramStatement {
     QString name;                          // what runs it
-    QStringList lines;                     // text, line by line, pieces in braces replaced by samples
+    QStringList lines;                     // text, line by line, as the program builds it
     QList<QPair<QString, QString>> params; // parameter -> sample
     bool wholeTable = false;               // reads a whole table by design (a catalogue listing)
     bool writes = false;
 
-    // The statement with the samples put in; literal pieces quoted as the
-    // program quotes them (single quotes doubled).
+    // The statement with the samples bound.
     SqlStatement build(const QHash<QString, QVariant> &samples) const;
 };
 

@@ -120,7 +120,8 @@ inline QStringList schemaIndexes(const QString &script)
 {
     QStringList out;
     static const QRegularExpression index(
-        QStringLiteral(R"(CREATE\s+(?:UNIQUE\s+)?INDEX\s+(\w+)\s+ON\s+(?:dbo\.)?(\w+)\s*\(([^)]*)\)(?:\s*INCLUDE\s*\(([^)]*)\))?)"),
+        QStringLiteral(
+            R"(CREATE\s+(?:UNIQUE\s+)?INDEX\s+(\w+)\s+ON\s+(?:dbo\.)?(\w+)\s*\(([^)]*)\)(?:\s*INCLUDE\s*\(([^)]*)\))?)"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression unique(QStringLiteral(R"(CONSTRAINT\s+(\w+)\s+UNIQUE\s*\(([^)]*)\))"),
                                            QRegularExpression::CaseInsensitiveOption);

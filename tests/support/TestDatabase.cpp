@@ -58,8 +58,7 @@ bool TestDatabase::exec(const QString &sql) const
         return false;
     p.write(sql.toUtf8());
     p.closeWriteChannel();
-    p.waitForFinished(30000);
-    if (p.exitCode() != 0) {
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         qWarning() << "sqlite3 failed:" << p.readAllStandardError();
         return false;
     }
@@ -74,26 +73,43 @@ QString TestDatabase::query(const QString &sql) const
     }
     QProcess p;
     p.start(QStringLiteral("sqlite3"), {m_path, sql});
-    p.waitForFinished(30000);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        qWarning() << "sqlite3 failed:" << p.readAllStandardError();
+        return QStringLiteral("<query failed>"); // never equal to rows a test expects
+    }
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+TestDatabase::~TestDatabase()
+{
+    // A test that failed between the two leaves the shared server stopped
+    // for every test after it otherwise.
+    if (m_away)
+        bringBack();
 }
 
 bool TestDatabase::takeAway()
 {
     if (m_edition == Edition::PostgreSQL) {
         PostgresCluster *cluster = PostgresCluster::shared();
-        return cluster && cluster->stop();
+        m_away = cluster && cluster->stop();
+    } else {
+        m_away = QFile::rename(m_path, m_path + QStringLiteral(".away"));
     }
-    return QFile::rename(m_path, m_path + QStringLiteral(".away"));
+    return m_away;
 }
 
 bool TestDatabase::bringBack()
 {
+    bool back = false;
     if (m_edition == Edition::PostgreSQL) {
         PostgresCluster *cluster = PostgresCluster::shared();
-        return cluster && cluster->start();
+        back = cluster && cluster->start();
+    } else {
+        back = QFile::rename(m_path + QStringLiteral(".away"), m_path);
     }
-    return QFile::rename(m_path + QStringLiteral(".away"), m_path);
+    m_away = m_away && !back;
+    return back;
 }
 
 DeploymentConfig TestDatabase::config() const

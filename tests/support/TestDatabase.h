@@ -20,6 +20,9 @@ public:
     enum class Edition { SQLite, PostgreSQL };
     // Without an edition: the one of the test's global data row (editionOfRow()).
     explicit TestDatabase(Content content = Content::SchemaOnly, Edition edition = editionOfRow());
+    ~TestDatabase();
+    TestDatabase(const TestDatabase &) = delete;
+    TestDatabase &operator=(const TestDatabase &) = delete;
 
     bool isValid() const { return m_ok; }
     Edition edition() const { return m_edition; }
@@ -32,11 +35,13 @@ public:
 
     // Runs SQL text through the command-line tool; returns false (and prints) on error.
     bool exec(const QString &sql) const;
-    // Runs a query and returns its output: rows one a line, columns "|" separated.
+    // Runs a query and returns its output: rows one a line, columns "|" separated;
+    // "<query failed>" when the query fails.
     QString query(const QString &sql) const;
 
     // The database becomes unreachable (the file is moved away, the server
-    // stops) and comes back, for outage tests.
+    // stops) and comes back, for outage tests; back at the latest when the
+    // object goes.
     bool takeAway();
     bool bringBack();
 
@@ -64,4 +69,5 @@ private:
     QString m_name;
     QString m_error;
     bool m_ok = false;
+    bool m_away = false; // taken away and not yet back
 };

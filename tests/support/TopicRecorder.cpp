@@ -6,8 +6,9 @@
 
 TopicRecorder::TopicRecorder(const BrokerProcess &broker, const QString &filter)
 {
-    QStringList args{QStringLiteral("-h"), broker.host(), QStringLiteral("-p"), QString::number(broker.port()),
-                     QStringLiteral("-t"), filter, QStringLiteral("-v")};
+    QStringList args{
+        QStringLiteral("-h"), broker.host(), QStringLiteral("-p"), QString::number(broker.port()),
+        QStringLiteral("-t"), filter,        QStringLiteral("-v")};
     if (!broker.user().isEmpty())
         args << QStringLiteral("-u") << broker.user() << QStringLiteral("-P") << broker.password();
     m_proc.start(QStringLiteral("mosquitto_sub"), args);
