@@ -14,11 +14,19 @@
 #include "accounts/UserDevicesPage.h"
 #include "accounts/UsersPage.h"
 #include "app/ExitPage.h"
+#include "installer/DeviceNamePage.h"
+#include "installer/InstallerPage.h"
+#include "installer/ManagerOptionsPanel.h"
+#include "installer/ParametersPage.h"
+#include "installer/SchematicChoicePage.h"
 #include "link/ClockPage.h"
 #include "link/DeviceLink.h"
+#include "panels/NumberBox.h"
 #include "panels/OverviewPage.h"
+#include "panels/PanelBuilder.h"
 #include "panels/PanelEngine.h"
 #include "panels/PanelRefresh.h"
+#include "panels/PanelView.h"
 #include "panels/SettingsPage.h"
 #include "schedules/ArchiveChart.h"
 #include "schedules/ArchivePage.h"
@@ -38,17 +46,9 @@
 #include "ui/StatusStrip.h"
 #include "ui/TabSets.h"
 #include "ui/TfrmMain.h"
-#include "installer/DeviceNamePage.h"
-#include "installer/InstallerPage.h"
-#include "installer/ManagerOptionsPanel.h"
-#include "installer/ParametersPage.h"
-#include "installer/SchematicChoicePage.h"
-#include "panels/NumberBox.h"
-#include "panels/PanelBuilder.h"
-#include "panels/PanelView.h"
+#include "ui/TitleStrip.h"
 #include <QListWidget>
 #include <QProcess>
-#include "ui/TitleStrip.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -295,11 +295,19 @@ void TestMainWindow::databaseFailureAtStart_data()
     QTest::addColumn<QString>("driver");
     QTest::addColumn<QString>("odbcDriver");
     QTest::addColumn<QString>("source"); // "silent": a listener that accepts and never answers
-    QTest::newRow("SQLite file missing") << "QSQLITE" << "" << "missing/termovia.sqlite";
-    QTest::newRow("SQL Server unreachable") << "QODBC" << "FreeTDS" << "127.0.0.1:1";
-    QTest::newRow("PostgreSQL unreachable") << "QODBC" << "PostgreSQL Unicode" << "127.0.0.1:1";
+    QTest::newRow("SQLite file missing") << "QSQLITE"
+                                         << ""
+                                         << "missing/termovia.sqlite";
+    QTest::newRow("SQL Server unreachable") << "QODBC"
+                                            << "FreeTDS"
+                                            << "127.0.0.1:1";
+    QTest::newRow("PostgreSQL unreachable") << "QODBC"
+                                            << "PostgreSQL Unicode"
+                                            << "127.0.0.1:1";
     // Ended by the program's own login-time bound (15 s), not by the test.
-    QTest::newRow("PostgreSQL never answers") << "QODBC" << "PostgreSQL Unicode" << "silent";
+    QTest::newRow("PostgreSQL never answers") << "QODBC"
+                                              << "PostgreSQL Unicode"
+                                              << "silent";
 }
 
 void TestMainWindow::databaseFailureAtStart()
@@ -611,6 +619,10 @@ void TestMainWindow::loginAndLogoutAcrossPages()
     QVERIFY(oldOut.waitFor(QStringLiteral("TV0001/Out 3;4;1;50;")));
     QTRY_VERIFY_WITH_TIMEOUT(!covered(*w), 5000);
 
+    // Left on the form for a new controller: the next login starts from the list.
+    UserDevicesPage *devices = w->page<UserDevicesPage>();
+    devices->TabControlDevices->setCurrentWidget(devices->TabDevicesNew);
+
     // Logout from the profile page, confirmed in the real dialog.
     w->page<ClockPage>()->lblSyTimeCOntroller->setText(QStringLiteral("12:34"));
     clickTab(*w, QStringLiteral("TabUser"));
@@ -634,6 +646,7 @@ void TestMainWindow::loginAndLogoutAcrossPages()
     QCOMPARE(w->state().LoginMode, 1);
     QCOMPARE(userNames(*w), QStringList{QStringLiteral("petar")});
     QCOMPARE(w->page<OverviewPage>()->lblPDeviceName->text(), QStringLiteral("Стан"));
+    QCOMPARE(devices->TabControlDevices->currentWidget(), devices->TabDevicesMain);
     QVERIFY(newOut.waitFor(QStringLiteral("TV0003/Out 3;4;1;50;")));
     QCOMPARE(oldOut.messages().size(), oldCount);
 }
@@ -973,8 +986,8 @@ void TestMainWindow::installerPath()
     }
     QProcess sim;
     sim.start(QStringLiteral(TERMOVIA_SIM_PATH),
-              {"--host", f.broker.host(), "--port", QString::number(f.broker.port()), "--user", f.broker.user(),
-               "--password", f.broker.password(), "--serial", "TV0001", "--schematic", "1"});
+              {"--host", f.broker.host(), "--port", QString::number(f.broker.port()), "--user",
+               f.broker.user(), "--password", f.broker.password(), "--serial", "TV0001", "--schematic", "1"});
     QVERIFY(sim.waitForStarted());
     DeploymentConfig c = f.config();
     c.installerLogin = true;
@@ -1010,7 +1023,8 @@ void TestMainWindow::installerPath()
     clickListRow(installer->ListBoxManagerDevs, 0);
     QTest::mouseClick(installer->SpeedButtonManagerDeviceChoose, Qt::LeftButton);
     QCOMPARE(w->state().ActiveUser.ActiveTopic, QStringLiteral("TV0001"));
-    QCOMPARE(visibleTabs(w->TabControlMain), (QStringList{"tabManagers", "tabOverview", "tabSettings", "tabExit"}));
+    QCOMPARE(visibleTabs(w->TabControlMain),
+             (QStringList{"tabManagers", "tabOverview", "tabSettings", "tabExit"}));
     QCOMPARE(current(*w, "tabManagers"), QStringLiteral("TabManagerOverview"));
     QVERIFY(w->panels().view().ListBoxItemOverviewDevName->isHidden());
     // Its live panels and its parameters, from the simulator.

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -52,13 +53,20 @@ QString TfrmMain::currentMainTab() const
 
 void TfrmMain::slideTo(const QString &pageName)
 {
-    Page *target = page(pageName);
-    for (QWidget *w = target ? target->parentWidget() : nullptr; w; w = w->parentWidget()) {
-        if (auto *stack = qobject_cast<PageStack *>(w)) {
-            stack->slideTo(target);
-            return;
+    if (Page *target = page(pageName)) {
+        for (QWidget *w = target->parentWidget(); w; w = w->parentWidget()) {
+            if (auto *stack = qobject_cast<PageStack *>(w)) {
+                stack->slideTo(target);
+                return;
+            }
         }
+        return;
     }
+    // An inner page of a page's own stack (the controllers page's list and
+    // its form): shown at once.
+    QWidget *inner = TabControlMain ? TabControlMain->findChild<QWidget *>(pageName) : nullptr;
+    if (auto *stack = inner ? qobject_cast<QStackedWidget *>(inner->parentWidget()) : nullptr)
+        stack->setCurrentWidget(inner);
 }
 
 void TfrmMain::broadcast(void (Page::*event)())
