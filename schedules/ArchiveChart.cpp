@@ -18,9 +18,6 @@ namespace {
 
 constexpr std::array<QRgb, ArchiveDay::seriesCount> seriesColours{0xFFFF0000, 0xFF04FAB9, 0xFFFBFB10,
                                                                   0xFF10FF00};
-const std::array<QString, ArchiveDay::seriesCount> designTitles{
-    QStringLiteral("Темп I"), QStringLiteral("Темп II"), QStringLiteral("Темп III"),
-    QStringLiteral("Темп IV")};
 
 const QColor gridColour(0xC8, 0xC8, 0xC8);
 const QColor dimmedColour(0xA0, 0xA0, 0xA0);
@@ -124,7 +121,8 @@ QLineSeries *ArchiveChart::addSegment(int n)
     pen.setJoinStyle(Qt::RoundJoin);
     segment->setPen(pen);
     segment->setMarkerSize(lineWidth * 2);
-    segment->setName(s.segments.isEmpty() ? designTitles[std::size_t(n)] : s.segments.first()->name());
+    segment->setName(s.segments.isEmpty() ? ArchiveDay::designTitles()[std::size_t(n)]
+                                          : s.segments.first()->name());
     m_chart->addSeries(segment);
     segment->attachAxis(m_axisX);
     segment->attachAxis(m_axisY);

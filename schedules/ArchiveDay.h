@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <QStringList>
 #include <array>
 #include <cmath>
@@ -18,4 +19,13 @@ struct ArchiveDay {
     bool isEmpty() const { return times.isEmpty(); }
     // Whether series n (0..3) has a value at sample i.
     bool has(int n, int i) const { return !std::isnan(values[std::size_t(n)][i]); }
+
+    // The series' titles before a controller or a layout names them.
+    static const std::array<QString, seriesCount> &designTitles()
+    {
+        static const std::array<QString, seriesCount> titles{
+            QStringLiteral("Темп I"), QStringLiteral("Темп II"), QStringLiteral("Темп III"),
+            QStringLiteral("Темп IV")};
+        return titles;
+    }
 };

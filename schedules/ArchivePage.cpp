@@ -25,14 +25,11 @@ const QString openFailedText = QStringLiteral("Се појави грешка, �
 const QString dayFailedText = QStringLiteral("Се појави грешка со базата!");
 const QString exportFailedText = QStringLiteral("Датотеката не може да се зачува!");
 const QString hiddenTitle = QStringLiteral("/");
-const std::array<QString, ArchiveDay::seriesCount> designTitles{
-    QStringLiteral("Темп I"), QStringLiteral("Темп II"), QStringLiteral("Темп III"),
-    QStringLiteral("Темп IV")};
 
 } // namespace
 
 ArchivePage::ArchivePage(PageContext &context, QWidget *parent)
-    : Page(context, parent), m_titles(designTitles)
+    : Page(context, parent), m_titles(ArchiveDay::designTitles())
 {
     setObjectName(QStringLiteral("TabOverviewArchive"));
     m_active.fill(true);
@@ -202,7 +199,7 @@ void ArchivePage::btnAExportClick()
     // A hidden series is exported under its design title.
     std::array<QString, ArchiveDay::seriesCount> titles;
     for (std::size_t n = 0; n < titles.size(); ++n)
-        titles[n] = m_active[n] ? m_titles[n] : designTitles[n];
+        titles[n] = m_active[n] ? m_titles[n] : ArchiveDay::designTitles()[n];
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(ArchiveCsv::toCsv(m_chart->day(), titles)) < 0 ||
         !file.commit()) {
