@@ -9,7 +9,9 @@
 #include "ui/BackTitle.h"
 #include "ui/LimitedTextEdit.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
@@ -118,6 +120,7 @@ private slots:
 
     void openingClearsTheMemo();
     void memoTakesAtMost200Characters();
+    void undoAfterACutPaste();
     void blankReportIsNotSent_data();
     void blankReportIsNotSent();
     void reportIsSentWhole();
@@ -173,6 +176,30 @@ void TestReport::memoTakesAtMost200Characters()
     memo->insertPlainText(QStringLiteral("д").repeated(300));
     QCOMPARE(memo->toPlainText().size(), 200);
     QVERIFY(memo->toPlainText().startsWith(QStringLiteral("почеток д")));
+}
+
+void TestReport::undoAfterACutPaste()
+{
+    ReportFixture f;
+    LimitedTextEdit *memo = f.page->MemoUserProblemReport;
+    memo->setFocus();
+    typeText(memo, QStringLiteral("почеток "));
+    // A paste through the clipboard that does not fit is cut as it goes in ...
+    QGuiApplication::clipboard()->setText(QStringLiteral("д").repeated(300));
+    QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+    const QString full = QStringLiteral("почеток ") + QStringLiteral("д").repeated(192);
+    QCOMPARE(memo->toPlainText(), full);
+    // ... so undo takes it back whole and redo brings it again.
+    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(memo->toPlainText(), QStringLiteral("почеток "));
+    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(memo->toPlainText(), full);
+    // A key pressed in the full memo adds nothing, and undo still works.
+    typeText(memo, QStringLiteral("x"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    QCOMPARE(memo->toPlainText(), full);
+    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(memo->toPlainText(), QStringLiteral("почеток "));
 }
 
 void TestReport::blankReportIsNotSent_data()

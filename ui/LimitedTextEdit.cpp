@@ -1,5 +1,8 @@
 #include "ui/LimitedTextEdit.h"
 
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -23,6 +26,70 @@ void LimitedTextEdit::setMaxLength(int length)
     }
 }
 
+QString LimitedTextEdit::fitting(const QString &text) const
+{
+    if (m_maxLength < 0)
+        return text;
+    const QTextCursor cursor = textCursor();
+    const int kept = int(toPlainText().size()) - (cursor.selectionEnd() - cursor.selectionStart());
+    const int room = qMax(0, m_maxLength - kept);
+    if (text.size() <= room)
+        return text;
+    int n = room;
+    if (n > 0 && text.at(n - 1).isHighSurrogate())
+        --n; // keep a surrogate pair together
+    return text.left(n);
+}
+
+void LimitedTextEdit::keyPressEvent(QKeyEvent *event)
+{
+    // Keys that put text in: characters, and the line break and tab, which
+    // count one character each. Shortcuts and editing keys pass unchanged.
+    const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool inserts = lineBreak || event->key() == Qt::Key_Tab ||
+                         (!event->text().isEmpty() && event->text().front().isPrint() &&
+                          !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)));
+    if (m_maxLength >= 0 && inserts) {
+        const QString typed = lineBreak ? QStringLiteral("\n") : event->text();
+        const QString fits = fitting(typed);
+        if (fits.isEmpty()) {
+            event->accept();
+            return;
+        }
+        if (fits.size() < typed.size()) {
+            QKeyEvent cut(event->type(), event->key(), event->modifiers(), fits, event->isAutoRepeat());
+            QPlainTextEdit::keyPressEvent(&cut);
+            event->setAccepted(cut.isAccepted());
+            return;
+        }
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void LimitedTextEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QString fits = fitting(event->commitString());
+    if (fits.size() == event->commitString().size()) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent cut(event->preeditString(), event->attributes());
+    cut.setCommitString(fits, event->replacementStart(), event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&cut);
+}
+
+void LimitedTextEdit::insertFromMimeData(const QMimeData *source)
+{
+    if (m_maxLength < 0 || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QMimeData cut;
+    cut.setText(fitting(source->text()));
+    QPlainTextEdit::insertFromMimeData(&cut);
+}
+
+// Text set by code (insertPlainText, setPlainText) is cut after it arrived.
 void LimitedTextEdit::contentsChanged(int position, int, int added)
 {
     if (m_trimming || m_maxLength < 0 || added <= 0)
