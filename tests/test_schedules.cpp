@@ -9,6 +9,7 @@
 #include "schedules/TSchedule.h"
 #include "support/BrokerProcess.h"
 #include "support/PageHarness.h"
+#include "support/SimulatorProcess.h"
 #include "support/TopicRecorder.h"
 #include "ui/ListBox.h"
 #include "ui/MarkableTabWidget.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSpinBox>
@@ -161,45 +161,18 @@ struct Fixture {
     }
 };
 
-// The controller simulator for kSerial; stopped when it goes out of scope.
-class Simulator {
-public:
-    ~Simulator()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(3000))
-            m_process.kill();
-        m_process.waitForFinished(3000);
+// Repeats a harmless read until the simulator logs it: from then on it
+// hears the commands of kSerial.
+bool waitServing(SimulatorProcess &sim, DeviceLink &link)
+{
+    const QByteArray line = kSerial.toLatin1() + " 2;7;30;\n";
+    for (int attempt = 0; attempt < 25; ++attempt) {
+        link.Publish(QStringLiteral("2;7;30;"));
+        if (sim.waitForOutput(line, 200))
+            return true;
     }
-
-    bool start(const BrokerProcess &broker)
-    {
-        m_process.start(QStringLiteral(TERMOVIA_SIM_PATH),
-                        {"--host", "127.0.0.1", "--port", QString::number(broker.port()), "--serial", kSerial,
-                         "--seed", "4"});
-        return m_process.waitForStarted(5000);
-    }
-
-    // Repeats a harmless read until the simulator logs it: from then on it
-    // hears the commands of kSerial.
-    bool waitServing(DeviceLink &link)
-    {
-        const QByteArray line = kSerial.toLatin1() + " 2;7;30;\n";
-        for (int attempt = 0; attempt < 25; ++attempt) {
-            link.Publish(QStringLiteral("2;7;30;"));
-            if (QTest::qWaitFor(
-                    [&] { return (m_output += m_process.readAllStandardOutput()).contains(line); }, 200))
-                return true;
-        }
-        return false;
-    }
-
-private:
-    QProcess m_process;
-    QByteArray m_output;
-};
+    return false;
+}
 
 // Panel actions that do nothing: the schedule tabs need none.
 class NoActions : public PanelActions {
@@ -799,8 +772,9 @@ void TestSchedules::addDeleteAndDeleteAllAgainstTheSimulator()
 {
     // What a person does: Monday and Wednesday on output 2, the entries appear
     // after the six-second cover; one is deleted, then all.
-    Simulator sim;
-    QVERIFY(sim.start(m_broker));
+    SimulatorProcess sim(m_broker, {kSerial}, {1}, {QStringLiteral("--seed"), QStringLiteral("4")},
+                         SimulatorProcess::Output::Kept);
+    QVERIFY(sim.start());
     PageHarness harness(configFor(m_broker));
     FeedbackWindow window;
     window.state = &harness.state;
@@ -814,7 +788,7 @@ void TestSchedules::addDeleteAndDeleteAllAgainstTheSimulator()
     page.show();
     harness.link->ConnectMQTT();
     QTRY_VERIFY(harness.link->IsConnected());
-    QVERIFY(sim.waitServing(*harness.link));
+    QVERIFY(waitServing(sim, *harness.link));
     TopicRecorder recorder(m_broker, kSerial + QStringLiteral("/Out"));
     QVERIFY(recorder.isReady());
     auto rows = [&](int d, int w) { return page.scheduleList(d, w)->count(); };
