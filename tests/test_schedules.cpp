@@ -52,6 +52,26 @@ QStringList withoutConnectReads(TopicRecorder &recorder)
     return out;
 }
 
+// Clicks the tab of page in tabs where a person would; true when that page
+// is then the one shown.
+bool clickTab(QTabWidget *tabs, QWidget *page)
+{
+    QTabBar *bar = tabs->tabBar();
+    const int index = tabs->indexOf(page);
+    if (index < 0 || !bar->isVisible() || !bar->rect().contains(bar->tabRect(index).center()))
+        return false;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    return tabs->currentWidget() == page && page->isVisible();
+}
+
+// Brings the list of output d, weekday w to the front through the output tab
+// and the day tab; true when the list is then shown.
+bool revealList(SchedulePage &page, int d, int w)
+{
+    return clickTab(page.TabControlExit, page.findChild<QWidget *>(QStringLiteral("tabSched%1").arg(d))) &&
+           clickTab(page.dayTabs(d), page.dayTab(d, w)) && page.scheduleList(d, w)->isVisible();
+}
+
 // A fake window whose feedback periods are real: the layer covers a host
 // widget and the follow-up goes out through the link when the time is up.
 class FeedbackWindow : public FakeWindow {
@@ -144,11 +164,7 @@ struct Fixture {
     TSchedule *firstRow() const { return page->Schedules.value(0); }
 
     // Brings the list of output d, weekday w to the front, as a person would.
-    void reveal(int d, int w)
-    {
-        page->TabControlExit->setCurrentIndex(d - 1);
-        page->dayTabs(d)->setCurrentWidget(page->dayTab(d, w));
-    }
+    bool reveal(int d, int w) { return revealList(*page, d, w); }
 
     void clickDay(int w) { QTest::mouseClick(page->CircleScheduleDay[std::size_t(w)], Qt::LeftButton); }
     QList<int> chosenDays() const
@@ -385,7 +401,7 @@ void TestSchedules::addSendsEntryThroughClicks()
                           QPoint(8, p.CheckBoxSchedule->height() / 2));
     p.TimeEditSchedule->setTime(time);
     p.spinBoxScheduleTemp->setValue(temperature);
-    p.TabControlExit->setCurrentWidget(p.findChild<QWidget *>(QStringLiteral("tabSched%1").arg(output)));
+    QVERIFY(clickTab(p.TabControlExit, p.findChild<QWidget *>(QStringLiteral("tabSched%1").arg(output))));
     QTest::mouseClick(p.btnSAdd, Qt::LeftButton);
 
     QVERIFY(recorder.waitFor(kSerial + QStringLiteral("/Out ") + payload));
@@ -602,7 +618,7 @@ void TestSchedules::deleteOneSendsOnlyAPositiveEntryNumber()
     f.answer("11;9;" + entry + ";3;2;7;5;0;1;1;0;45;");
     TSchedule *row = f.firstRow();
     QVERIFY(row);
-    f.reveal(1, 2);
+    QVERIFY(f.reveal(1, 2));
     QVERIFY(row->FBtnDelete->isVisible());
     QTest::mouseClick(row->FBtnDelete, Qt::LeftButton);
 
@@ -635,6 +651,8 @@ void TestSchedules::pageEmptiedWhileAskingSendsNothing()
     // While the question is open the controller's list arrives anew: the row
     // is freed, and entry 2 may now be another entry.
     f.harness.window.whileAsking = [&] { f.answer("11;9;1;3;5;9;0;0;1;1;0;45;"); };
+    QVERIFY(f.reveal(1, 2));
+    QVERIFY(row->FBtnDelete->isVisible());
     QTest::mouseClick(row->FBtnDelete, Qt::LeftButton);
     QVERIFY(row.isNull());
     QCOMPARE(f.lists(), QStringLiteral("15[09:00/45°C/on]"));
@@ -662,7 +680,7 @@ void TestSchedules::restrictedLook()
     f.harness.state.ActiveUser.AccessLvl = level;
     f.page->applyAccess();
     f.answer("11;9;1;3;2;7;5;0;1;1;0;45;");
-    f.reveal(1, 2);
+    QVERIFY(f.reveal(1, 2));
     QCOMPARE(f.page->PanelSetTimerContainer->isVisible(), full);
     QCOMPARE(f.page->btnSDeleteAll->isVisible(), full);
     QCOMPARE(f.page->btnSAdd->isVisible(), full);
@@ -798,7 +816,7 @@ void TestSchedules::addDeleteAndDeleteAllAgainstTheSimulator()
     QTest::qWait(100);
     QCOMPARE(page.Schedules.size(), 0); // "3;9;1;0;": nothing yet
 
-    page.TabControlExit->setCurrentIndex(1);
+    QVERIFY(clickTab(page.TabControlExit, page.findChild<QWidget *>(QStringLiteral("tabSched2"))));
     QTest::mouseClick(page.CircleScheduleDay[1], Qt::LeftButton);
     QTest::mouseClick(page.CircleScheduleDay[3], Qt::LeftButton);
     QTest::mouseClick(page.CheckBoxSchedule, Qt::LeftButton, {},
@@ -819,7 +837,10 @@ void TestSchedules::addDeleteAndDeleteAllAgainstTheSimulator()
     QCOMPARE(page.Schedules[0]->FLabelTemp->text(), QStringLiteral("55°C"));
 
     // Delete Wednesday's entry (the controller's entry 2).
-    QTest::mouseClick(page.scheduleList(2, 3)->findChild<TSchedule *>()->FBtnDelete, Qt::LeftButton);
+    QVERIFY(revealList(page, 2, 3));
+    QToolButton *deleteWednesday = page.scheduleList(2, 3)->findChild<TSchedule *>()->FBtnDelete;
+    QVERIFY(deleteWednesday->isVisible());
+    QTest::mouseClick(deleteWednesday, Qt::LeftButton);
     QVERIFY(recorder.waitFor(kSerial + QStringLiteral("/Out 2;12;2;")));
     QTRY_VERIFY_WITH_TIMEOUT(recorder.count(kSerial + "/Out 1;9;") == 3, 8000);
     QTRY_COMPARE(page.Schedules.size(), 1);
