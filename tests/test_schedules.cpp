@@ -72,6 +72,18 @@ bool revealList(SchedulePage &page, int d, int w)
            clickTab(page.dayTabs(d), page.dayTab(d, w)) && page.scheduleList(d, w)->isVisible();
 }
 
+// Enters time into the editor as a person does: a double click on the hour
+// selects it, then the time is typed in the editor's own format (the editor
+// moves on to the minute by itself). Typing over all of the text does not
+// work: the editor refuses a text without its separator.
+void typeTime(QTimeEdit *edit, const QTime &time)
+{
+    auto *text = edit->findChild<QLineEdit *>();
+    const QPoint hour(2 + text->fontMetrics().horizontalAdvance(QLatin1Char('0')), text->height() / 2);
+    QTest::mouseDClick(text, Qt::LeftButton, {}, hour);
+    QTest::keyClicks(edit, time.toString(edit->displayFormat()));
+}
+
 // A fake window whose feedback periods are real: the layer covers a host
 // widget and the follow-up goes out through the link when the time is up.
 class FeedbackWindow : public FakeWindow {
@@ -399,7 +411,10 @@ void TestSchedules::addSendsEntryThroughClicks()
     if (switchOn)
         QTest::mouseClick(p.CheckBoxSchedule, Qt::LeftButton, {},
                           QPoint(8, p.CheckBoxSchedule->height() / 2));
-    p.TimeEditSchedule->setTime(time);
+    // The editor shows 24-hour "HH:mm" whatever the locale: that is what is typed.
+    QCOMPARE(p.TimeEditSchedule->displayFormat(), QStringLiteral("HH:mm"));
+    typeTime(p.TimeEditSchedule, time);
+    QCOMPARE(p.TimeEditSchedule->time(), time);
     p.spinBoxScheduleTemp->setValue(temperature);
     QVERIFY(clickTab(p.TabControlExit, p.findChild<QWidget *>(QStringLiteral("tabSched%1").arg(output))));
     QTest::mouseClick(p.btnSAdd, Qt::LeftButton);
@@ -821,7 +836,7 @@ void TestSchedules::addDeleteAndDeleteAllAgainstTheSimulator()
     QTest::mouseClick(page.CircleScheduleDay[3], Qt::LeftButton);
     QTest::mouseClick(page.CheckBoxSchedule, Qt::LeftButton, {},
                       QPoint(8, page.CheckBoxSchedule->height() / 2));
-    page.TimeEditSchedule->setTime(QTime(6, 15));
+    typeTime(page.TimeEditSchedule, QTime(6, 15));
     page.spinBoxScheduleTemp->setValue(55);
     QElapsedTimer elapsed;
     elapsed.start();
