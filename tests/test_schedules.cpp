@@ -239,6 +239,8 @@ private slots:
     void deleteOneSendsOnlyAPositiveEntryNumber_data();
     void deleteOneSendsOnlyAPositiveEntryNumber();
     void pageEmptiedWhileAskingSendsNothing();
+    void commandsWithoutConnectionReportTheError_data();
+    void commandsWithoutConnectionReportTheError();
 
     void restrictedLook_data();
     void restrictedLook();
@@ -675,6 +677,49 @@ void TestSchedules::pageEmptiedWhileAskingSendsNothing()
     QVERIFY(recorder.waitFor(kSerial + QStringLiteral("/Out 2;7;30;")));
     QCOMPARE(withoutConnectReads(recorder), QStringList{kSerial + QStringLiteral("/Out 2;7;30;")});
     QCOMPARE(f.harness.window.callsStartingWith("feedback"), QStringList{});
+}
+
+void TestSchedules::commandsWithoutConnectionReportTheError_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QList<int>>("daysLeft");
+
+    const QString error = QStringLiteral("error Нема врска со автоматиката. Командата не е испратена.");
+    // Adding clears the chosen days although nothing went out; the others leave them.
+    QTest::newRow("add") << "add" << QStringList{error} << QList<int>{};
+    QTest::newRow("delete one") << "delete one"
+                                << QStringList{"confirm Дали сакате да го избришете алармот?", error}
+                                << QList<int>{2, 5};
+    QTest::newRow("delete all") << "delete all"
+                                << QStringList{"confirm Дали сакате да ги избришите сите аларми?", error}
+                                << QList<int>{2, 5};
+}
+
+void TestSchedules::commandsWithoutConnectionReportTheError()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, calls);
+    QFETCH(QList<int>, daysLeft);
+    Fixture f; // no broker: every command fails to go out
+    f.answer("11;9;1;3;2;7;5;0;1;1;0;45;");
+    f.clickDay(2);
+    f.clickDay(5);
+
+    if (action == "add") {
+        QTest::mouseClick(f.page->btnSAdd, Qt::LeftButton);
+    } else if (action == "delete one") {
+        QVERIFY(f.reveal(1, 2));
+        QVERIFY(f.firstRow()->FBtnDelete->isVisible());
+        QTest::mouseClick(f.firstRow()->FBtnDelete, Qt::LeftButton);
+    } else {
+        QTest::mouseClick(f.page->btnSDeleteAll, Qt::LeftButton);
+    }
+    // The error alone: no feedback period covers the page for a command that never went out.
+    QCOMPARE(f.harness.window.calls, calls);
+    QCOMPARE(f.harness.window.callsStartingWith("feedback"), QStringList{});
+    QCOMPARE(f.chosenDays(), daysLeft);
+    QCOMPARE(f.lists(), QStringLiteral("12[07:05/45°C/on]"));
 }
 
 void TestSchedules::restrictedLook_data()
