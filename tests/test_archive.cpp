@@ -17,6 +17,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGraphicsTextItem>
@@ -169,16 +170,23 @@ void stepDay(ArchivePage &page, Qt::Key key)
     QTest::keyClick(page.dateEditADate, key);
 }
 
-// Answers the next save dialog: path in its file name field, then Enter.
-void answerSaveDialog(const QString &path, bool *seen)
+enum class SaveAnswer { Save, Cancel };
+
+// Answers the next save dialog once it is up: path in its file name field,
+// then Enter; or Escape to cancel it.
+void answerSaveDialog(const QString &path, bool *seen, SaveAnswer answer = SaveAnswer::Save)
 {
-    QTimer::singleShot(20, [path, seen] {
+    QTimer::singleShot(20, [path, seen, answer] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!dialog) {
-            answerSaveDialog(path, seen);
+            answerSaveDialog(path, seen, answer);
             return;
         }
         *seen = true;
+        if (answer == SaveAnswer::Cancel) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return;
+        }
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         name->setText(path);
         QTest::keyClick(name, Qt::Key_Return);
@@ -661,16 +669,20 @@ void TestArchive::exportWritesTheShownDay()
 
     // Cancelling the dialog writes nothing and says nothing.
     f.window().calls.clear();
-    QTimer::singleShot(20, [] {
-        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
-            dialog->reject();
-    });
+    const QDir dir(f.harness->dir.path());
+    const QStringList filesBefore = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    seen = false;
+    answerSaveDialog({}, &seen, SaveAnswer::Cancel);
     QTest::mouseClick(f.page->btnAExport, Qt::LeftButton);
+    QVERIFY(seen);
     QCOMPARE(f.window().calls, QStringList());
+    QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), filesBefore);
 
     // A folder that cannot be written: the error, no success.
+    seen = false;
     answerSaveDialog(f.harness->dir.filePath(QStringLiteral("missing/day.csv")), &seen);
     QTest::mouseClick(f.page->btnAExport, Qt::LeftButton);
+    QVERIFY(seen);
     QCOMPARE(f.window().calls, QStringList{"error Датотеката не може да се зачува!"});
 }
 
