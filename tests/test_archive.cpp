@@ -13,6 +13,7 @@
 #include "support/TestDatabase.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QValueAxis>
@@ -170,6 +172,26 @@ void stepDay(ArchivePage &page, Qt::Key key)
     QTest::keyClick(page.dateEditADate, key);
 }
 
+// The centre of the cell of day in the month the calendar shows, in its day
+// view's viewport; (-1, -1) unless exactly one cell reads day (a day from the
+// middle of a month: the ends can show up again as days of the months around it).
+QPoint calendarCell(QCalendarWidget &calendar, int day)
+{
+    auto *view = calendar.findChild<QTableView *>();
+    if (!view)
+        return {-1, -1};
+    const QAbstractItemModel *model = view->model();
+    // The weekday names and the week numbers are cells of the model too.
+    const int firstRow = calendar.horizontalHeaderFormat() == QCalendarWidget::NoHorizontalHeader ? 0 : 1;
+    const int firstColumn = calendar.verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
+    QList<QModelIndex> cells;
+    for (int r = firstRow; r < model->rowCount(); ++r)
+        for (int c = firstColumn; c < model->columnCount(); ++c)
+            if (model->index(r, c).data().toString() == QString::number(day))
+                cells << model->index(r, c);
+    return cells.size() == 1 ? view->visualRect(cells.first()).center() : QPoint(-1, -1);
+}
+
 enum class SaveAnswer { Save, Cancel };
 
 // Answers the next save dialog once it is up: path in its file name field,
@@ -205,6 +227,7 @@ private slots:
     void shownByTheWindowWithoutTheButton();
     void pickedDayIsReadInTimeOrder_data();
     void pickedDayIsReadInTimeOrder();
+    void calendarPopupPicksADay();
     void keysDoNotFollowRegionalSettings_data();
     void keysDoNotFollowRegionalSettings();
     void anotherControllerRereadsTheShownDay();
@@ -292,6 +315,42 @@ void TestArchive::pickedDayIsReadInTimeOrder()
              (QList<QList<QPointF>>{{{0, 0}, {1, 10}, {2, 570}, {3, 780}, {4, 1200}}}));
     QCOMPARE(f.chart().ChartTool1->value(), 0);
     QCOMPARE(f.chart().firstVisible(), 0);
+}
+
+void TestArchive::calendarPopupPicksADay()
+{
+    // On 20 March the calendar opens on March, where only one cell reads 18.
+    const QDate now(2026, 3, 20);
+    const QDate picked(2026, 3, 18);
+    Fixture f(daySamples(QStringLiteral("ABC123/T"), now, 5) +
+              daySamples(QStringLiteral("ABC123/T"), picked, 7));
+    f.harness->clock.set(QDateTime(now, QTime(9, 0)));
+    f.open();
+    QCOMPARE(f.chart().day().count(), 5);
+    f.window().calls.clear();
+
+    // A click on the editor's drop-down arrow opens the calendar.
+    QDateEdit *edit = f.page->dateEditADate;
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 6, edit->height() / 2));
+    QWidget *popup = QApplication::activePopupWidget();
+    QVERIFY(popup);
+    auto *calendar = popup->findChild<QCalendarWidget *>();
+    QVERIFY(calendar && calendar->isVisible());
+    QCOMPARE(calendar->selectedDate(), now);
+
+    QWidget *days = calendar->findChild<QTableView *>()->viewport();
+    const QPoint cell = calendarCell(*calendar, picked.day());
+    QVERIFY(days->rect().contains(cell));
+    QTest::mouseClick(days, Qt::LeftButton, {}, cell);
+    QTRY_VERIFY(!popup->isVisible());
+    QCOMPARE(edit->date(), picked);
+    QCOMPARE(f.window().calls, QStringList());
+    QStringList labels;
+    for (int i = 0; i < 7; ++i)
+        labels << hhmm(i * 10);
+    QCOMPARE(axisLabels(f.chart()), labels);
+    QCOMPARE(segmentPoints(f.chart(), 1),
+             (QList<QList<QPointF>>{{{0, 100}, {1, 101}, {2, 102}, {3, 103}, {4, 104}, {5, 105}, {6, 106}}}));
 }
 
 void TestArchive::keysDoNotFollowRegionalSettings_data()
