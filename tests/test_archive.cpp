@@ -13,10 +13,12 @@
 #include "support/TestDatabase.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGraphicsTextItem>
@@ -27,6 +29,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QValueAxis>
@@ -169,16 +172,43 @@ void stepDay(ArchivePage &page, Qt::Key key)
     QTest::keyClick(page.dateEditADate, key);
 }
 
-// Answers the next save dialog: path in its file name field, then Enter.
-void answerSaveDialog(const QString &path, bool *seen)
+// The centre of the cell of day in the month the calendar shows, in its day
+// view's viewport; (-1, -1) unless exactly one cell reads day (a day from the
+// middle of a month: the ends can show up again as days of the months around it).
+QPoint calendarCell(QCalendarWidget &calendar, int day)
 {
-    QTimer::singleShot(20, [path, seen] {
+    auto *view = calendar.findChild<QTableView *>();
+    if (!view)
+        return {-1, -1};
+    const QAbstractItemModel *model = view->model();
+    // The weekday names and the week numbers are cells of the model too.
+    const int firstRow = calendar.horizontalHeaderFormat() == QCalendarWidget::NoHorizontalHeader ? 0 : 1;
+    const int firstColumn = calendar.verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
+    QList<QModelIndex> cells;
+    for (int r = firstRow; r < model->rowCount(); ++r)
+        for (int c = firstColumn; c < model->columnCount(); ++c)
+            if (model->index(r, c).data().toString() == QString::number(day))
+                cells << model->index(r, c);
+    return cells.size() == 1 ? view->visualRect(cells.first()).center() : QPoint(-1, -1);
+}
+
+enum class SaveAnswer { Save, Cancel };
+
+// Answers the next save dialog once it is up: path in its file name field,
+// then Enter; or Escape to cancel it.
+void answerSaveDialog(const QString &path, bool *seen, SaveAnswer answer = SaveAnswer::Save)
+{
+    QTimer::singleShot(20, [path, seen, answer] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!dialog) {
-            answerSaveDialog(path, seen);
+            answerSaveDialog(path, seen, answer);
             return;
         }
         *seen = true;
+        if (answer == SaveAnswer::Cancel) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return;
+        }
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         name->setText(path);
         QTest::keyClick(name, Qt::Key_Return);
@@ -197,6 +227,7 @@ private slots:
     void shownByTheWindowWithoutTheButton();
     void pickedDayIsReadInTimeOrder_data();
     void pickedDayIsReadInTimeOrder();
+    void calendarPopupPicksADay();
     void keysDoNotFollowRegionalSettings_data();
     void keysDoNotFollowRegionalSettings();
     void anotherControllerRereadsTheShownDay();
@@ -284,6 +315,42 @@ void TestArchive::pickedDayIsReadInTimeOrder()
              (QList<QList<QPointF>>{{{0, 0}, {1, 10}, {2, 570}, {3, 780}, {4, 1200}}}));
     QCOMPARE(f.chart().ChartTool1->value(), 0);
     QCOMPARE(f.chart().firstVisible(), 0);
+}
+
+void TestArchive::calendarPopupPicksADay()
+{
+    // On 20 March the calendar opens on March, where only one cell reads 18.
+    const QDate now(2026, 3, 20);
+    const QDate picked(2026, 3, 18);
+    Fixture f(daySamples(QStringLiteral("ABC123/T"), now, 5) +
+              daySamples(QStringLiteral("ABC123/T"), picked, 7));
+    f.harness->clock.set(QDateTime(now, QTime(9, 0)));
+    f.open();
+    QCOMPARE(f.chart().day().count(), 5);
+    f.window().calls.clear();
+
+    // A click on the editor's drop-down arrow opens the calendar.
+    QDateEdit *edit = f.page->dateEditADate;
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 6, edit->height() / 2));
+    QWidget *popup = QApplication::activePopupWidget();
+    QVERIFY(popup);
+    auto *calendar = popup->findChild<QCalendarWidget *>();
+    QVERIFY(calendar && calendar->isVisible());
+    QCOMPARE(calendar->selectedDate(), now);
+
+    QWidget *days = calendar->findChild<QTableView *>()->viewport();
+    const QPoint cell = calendarCell(*calendar, picked.day());
+    QVERIFY(days->rect().contains(cell));
+    QTest::mouseClick(days, Qt::LeftButton, {}, cell);
+    QTRY_VERIFY(!popup->isVisible());
+    QCOMPARE(edit->date(), picked);
+    QCOMPARE(f.window().calls, QStringList());
+    QStringList labels;
+    for (int i = 0; i < 7; ++i)
+        labels << hhmm(i * 10);
+    QCOMPARE(axisLabels(f.chart()), labels);
+    QCOMPARE(segmentPoints(f.chart(), 1),
+             (QList<QList<QPointF>>{{{0, 100}, {1, 101}, {2, 102}, {3, 103}, {4, 104}, {5, 105}, {6, 106}}}));
 }
 
 void TestArchive::keysDoNotFollowRegionalSettings_data()
@@ -661,16 +728,20 @@ void TestArchive::exportWritesTheShownDay()
 
     // Cancelling the dialog writes nothing and says nothing.
     f.window().calls.clear();
-    QTimer::singleShot(20, [] {
-        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
-            dialog->reject();
-    });
+    const QDir dir(f.harness->dir.path());
+    const QStringList filesBefore = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    seen = false;
+    answerSaveDialog({}, &seen, SaveAnswer::Cancel);
     QTest::mouseClick(f.page->btnAExport, Qt::LeftButton);
+    QVERIFY(seen);
     QCOMPARE(f.window().calls, QStringList());
+    QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), filesBefore);
 
     // A folder that cannot be written: the error, no success.
+    seen = false;
     answerSaveDialog(f.harness->dir.filePath(QStringLiteral("missing/day.csv")), &seen);
     QTest::mouseClick(f.page->btnAExport, Qt::LeftButton);
+    QVERIFY(seen);
     QCOMPARE(f.window().calls, QStringList{"error Датотеката не може да се зачува!"});
 }
 

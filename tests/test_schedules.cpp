@@ -9,6 +9,7 @@
 #include "schedules/TSchedule.h"
 #include "support/BrokerProcess.h"
 #include "support/PageHarness.h"
+#include "support/SimulatorProcess.h"
 #include "support/TopicRecorder.h"
 #include "ui/ListBox.h"
 #include "ui/MarkableTabWidget.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSpinBox>
@@ -50,6 +50,38 @@ QStringList withoutConnectReads(TopicRecorder &recorder)
         if (!m.contains(QStringLiteral("/Out 3;4;")) && !m.contains(QStringLiteral("/Out 3;14;")))
             out << m;
     return out;
+}
+
+// Clicks the tab of page in tabs where a person would; true when that page
+// is then the one shown.
+bool clickTab(QTabWidget *tabs, QWidget *page)
+{
+    QTabBar *bar = tabs->tabBar();
+    const int index = tabs->indexOf(page);
+    if (index < 0 || !bar->isVisible() || !bar->rect().contains(bar->tabRect(index).center()))
+        return false;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    return tabs->currentWidget() == page && page->isVisible();
+}
+
+// Brings the list of output d, weekday w to the front through the output tab
+// and the day tab; true when the list is then shown.
+bool revealList(SchedulePage &page, int d, int w)
+{
+    return clickTab(page.TabControlExit, page.findChild<QWidget *>(QStringLiteral("tabSched%1").arg(d))) &&
+           clickTab(page.dayTabs(d), page.dayTab(d, w)) && page.scheduleList(d, w)->isVisible();
+}
+
+// Enters time into the editor as a person does: a double click on the hour
+// selects it, then the time is typed in the editor's own format (the editor
+// moves on to the minute by itself). Typing over all of the text does not
+// work: the editor refuses a text without its separator.
+void typeTime(QTimeEdit *edit, const QTime &time)
+{
+    auto *text = edit->findChild<QLineEdit *>();
+    const QPoint hour(2 + text->fontMetrics().horizontalAdvance(QLatin1Char('0')), text->height() / 2);
+    QTest::mouseDClick(text, Qt::LeftButton, {}, hour);
+    QTest::keyClicks(edit, time.toString(edit->displayFormat()));
 }
 
 // A fake window whose feedback periods are real: the layer covers a host
@@ -144,11 +176,7 @@ struct Fixture {
     TSchedule *firstRow() const { return page->Schedules.value(0); }
 
     // Brings the list of output d, weekday w to the front, as a person would.
-    void reveal(int d, int w)
-    {
-        page->TabControlExit->setCurrentIndex(d - 1);
-        page->dayTabs(d)->setCurrentWidget(page->dayTab(d, w));
-    }
+    bool reveal(int d, int w) { return revealList(*page, d, w); }
 
     void clickDay(int w) { QTest::mouseClick(page->CircleScheduleDay[std::size_t(w)], Qt::LeftButton); }
     QList<int> chosenDays() const
@@ -161,45 +189,18 @@ struct Fixture {
     }
 };
 
-// The controller simulator for kSerial; stopped when it goes out of scope.
-class Simulator {
-public:
-    ~Simulator()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(3000))
-            m_process.kill();
-        m_process.waitForFinished(3000);
+// Repeats a harmless read until the simulator logs it: from then on it
+// hears the commands of kSerial.
+bool waitServing(SimulatorProcess &sim, DeviceLink &link)
+{
+    const QByteArray line = kSerial.toLatin1() + " 2;7;30;\n";
+    for (int attempt = 0; attempt < 25; ++attempt) {
+        link.Publish(QStringLiteral("2;7;30;"));
+        if (sim.waitForOutput(line, 200))
+            return true;
     }
-
-    bool start(const BrokerProcess &broker)
-    {
-        m_process.start(QStringLiteral(TERMOVIA_SIM_PATH),
-                        {"--host", "127.0.0.1", "--port", QString::number(broker.port()), "--serial", kSerial,
-                         "--seed", "4"});
-        return m_process.waitForStarted(5000);
-    }
-
-    // Repeats a harmless read until the simulator logs it: from then on it
-    // hears the commands of kSerial.
-    bool waitServing(DeviceLink &link)
-    {
-        const QByteArray line = kSerial.toLatin1() + " 2;7;30;\n";
-        for (int attempt = 0; attempt < 25; ++attempt) {
-            link.Publish(QStringLiteral("2;7;30;"));
-            if (QTest::qWaitFor(
-                    [&] { return (m_output += m_process.readAllStandardOutput()).contains(line); }, 200))
-                return true;
-        }
-        return false;
-    }
-
-private:
-    QProcess m_process;
-    QByteArray m_output;
-};
+    return false;
+}
 
 // Panel actions that do nothing: the schedule tabs need none.
 class NoActions : public PanelActions {
@@ -238,6 +239,8 @@ private slots:
     void deleteOneSendsOnlyAPositiveEntryNumber_data();
     void deleteOneSendsOnlyAPositiveEntryNumber();
     void pageEmptiedWhileAskingSendsNothing();
+    void commandsWithoutConnectionReportTheError_data();
+    void commandsWithoutConnectionReportTheError();
 
     void restrictedLook_data();
     void restrictedLook();
@@ -410,9 +413,12 @@ void TestSchedules::addSendsEntryThroughClicks()
     if (switchOn)
         QTest::mouseClick(p.CheckBoxSchedule, Qt::LeftButton, {},
                           QPoint(8, p.CheckBoxSchedule->height() / 2));
-    p.TimeEditSchedule->setTime(time);
+    // The editor shows 24-hour "HH:mm" whatever the locale: that is what is typed.
+    QCOMPARE(p.TimeEditSchedule->displayFormat(), QStringLiteral("HH:mm"));
+    typeTime(p.TimeEditSchedule, time);
+    QCOMPARE(p.TimeEditSchedule->time(), time);
     p.spinBoxScheduleTemp->setValue(temperature);
-    p.TabControlExit->setCurrentWidget(p.findChild<QWidget *>(QStringLiteral("tabSched%1").arg(output)));
+    QVERIFY(clickTab(p.TabControlExit, p.findChild<QWidget *>(QStringLiteral("tabSched%1").arg(output))));
     QTest::mouseClick(p.btnSAdd, Qt::LeftButton);
 
     QVERIFY(recorder.waitFor(kSerial + QStringLiteral("/Out ") + payload));
@@ -629,7 +635,7 @@ void TestSchedules::deleteOneSendsOnlyAPositiveEntryNumber()
     f.answer("11;9;" + entry + ";3;2;7;5;0;1;1;0;45;");
     TSchedule *row = f.firstRow();
     QVERIFY(row);
-    f.reveal(1, 2);
+    QVERIFY(f.reveal(1, 2));
     QVERIFY(row->FBtnDelete->isVisible());
     QTest::mouseClick(row->FBtnDelete, Qt::LeftButton);
 
@@ -662,6 +668,8 @@ void TestSchedules::pageEmptiedWhileAskingSendsNothing()
     // While the question is open the controller's list arrives anew: the row
     // is freed, and entry 2 may now be another entry.
     f.harness.window.whileAsking = [&] { f.answer("11;9;1;3;5;9;0;0;1;1;0;45;"); };
+    QVERIFY(f.reveal(1, 2));
+    QVERIFY(row->FBtnDelete->isVisible());
     QTest::mouseClick(row->FBtnDelete, Qt::LeftButton);
     QVERIFY(row.isNull());
     QCOMPARE(f.lists(), QStringLiteral("15[09:00/45°C/on]"));
@@ -669,6 +677,49 @@ void TestSchedules::pageEmptiedWhileAskingSendsNothing()
     QVERIFY(recorder.waitFor(kSerial + QStringLiteral("/Out 2;7;30;")));
     QCOMPARE(withoutConnectReads(recorder), QStringList{kSerial + QStringLiteral("/Out 2;7;30;")});
     QCOMPARE(f.harness.window.callsStartingWith("feedback"), QStringList{});
+}
+
+void TestSchedules::commandsWithoutConnectionReportTheError_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QList<int>>("daysLeft");
+
+    const QString error = QStringLiteral("error Нема врска со автоматиката. Командата не е испратена.");
+    // Adding clears the chosen days although nothing went out; the others leave them.
+    QTest::newRow("add") << "add" << QStringList{error} << QList<int>{};
+    QTest::newRow("delete one") << "delete one"
+                                << QStringList{"confirm Дали сакате да го избришете алармот?", error}
+                                << QList<int>{2, 5};
+    QTest::newRow("delete all") << "delete all"
+                                << QStringList{"confirm Дали сакате да ги избришите сите аларми?", error}
+                                << QList<int>{2, 5};
+}
+
+void TestSchedules::commandsWithoutConnectionReportTheError()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, calls);
+    QFETCH(QList<int>, daysLeft);
+    Fixture f; // no broker: every command fails to go out
+    f.answer("11;9;1;3;2;7;5;0;1;1;0;45;");
+    f.clickDay(2);
+    f.clickDay(5);
+
+    if (action == "add") {
+        QTest::mouseClick(f.page->btnSAdd, Qt::LeftButton);
+    } else if (action == "delete one") {
+        QVERIFY(f.reveal(1, 2));
+        QVERIFY(f.firstRow()->FBtnDelete->isVisible());
+        QTest::mouseClick(f.firstRow()->FBtnDelete, Qt::LeftButton);
+    } else {
+        QTest::mouseClick(f.page->btnSDeleteAll, Qt::LeftButton);
+    }
+    // The error alone: no feedback period covers the page for a command that never went out.
+    QCOMPARE(f.harness.window.calls, calls);
+    QCOMPARE(f.harness.window.callsStartingWith("feedback"), QStringList{});
+    QCOMPARE(f.chosenDays(), daysLeft);
+    QCOMPARE(f.lists(), QStringLiteral("12[07:05/45°C/on]"));
 }
 
 void TestSchedules::restrictedLook_data()
@@ -689,7 +740,7 @@ void TestSchedules::restrictedLook()
     f.harness.state.ActiveUser.AccessLvl = level;
     f.page->applyAccess();
     f.answer("11;9;1;3;2;7;5;0;1;1;0;45;");
-    f.reveal(1, 2);
+    QVERIFY(f.reveal(1, 2));
     QCOMPARE(f.page->PanelSetTimerContainer->isVisible(), full);
     QCOMPARE(f.page->btnSDeleteAll->isVisible(), full);
     QCOMPARE(f.page->btnSAdd->isVisible(), full);
@@ -799,8 +850,9 @@ void TestSchedules::addDeleteAndDeleteAllAgainstTheSimulator()
 {
     // What a person does: Monday and Wednesday on output 2, the entries appear
     // after the six-second cover; one is deleted, then all.
-    Simulator sim;
-    QVERIFY(sim.start(m_broker));
+    SimulatorProcess sim(m_broker, {kSerial}, {1}, {QStringLiteral("--seed"), QStringLiteral("4")},
+                         SimulatorProcess::Output::Kept);
+    QVERIFY(sim.start());
     PageHarness harness(configFor(m_broker));
     FeedbackWindow window;
     window.state = &harness.state;
@@ -814,7 +866,7 @@ void TestSchedules::addDeleteAndDeleteAllAgainstTheSimulator()
     page.show();
     harness.link->ConnectMQTT();
     QTRY_VERIFY(harness.link->IsConnected());
-    QVERIFY(sim.waitServing(*harness.link));
+    QVERIFY(waitServing(sim, *harness.link));
     TopicRecorder recorder(m_broker, kSerial + QStringLiteral("/Out"));
     QVERIFY(recorder.isReady());
     auto rows = [&](int d, int w) { return page.scheduleList(d, w)->count(); };
@@ -824,12 +876,12 @@ void TestSchedules::addDeleteAndDeleteAllAgainstTheSimulator()
     QTest::qWait(100);
     QCOMPARE(page.Schedules.size(), 0); // "3;9;1;0;": nothing yet
 
-    page.TabControlExit->setCurrentIndex(1);
+    QVERIFY(clickTab(page.TabControlExit, page.findChild<QWidget *>(QStringLiteral("tabSched2"))));
     QTest::mouseClick(page.CircleScheduleDay[1], Qt::LeftButton);
     QTest::mouseClick(page.CircleScheduleDay[3], Qt::LeftButton);
     QTest::mouseClick(page.CheckBoxSchedule, Qt::LeftButton, {},
                       QPoint(8, page.CheckBoxSchedule->height() / 2));
-    page.TimeEditSchedule->setTime(QTime(6, 15));
+    typeTime(page.TimeEditSchedule, QTime(6, 15));
     page.spinBoxScheduleTemp->setValue(55);
     QElapsedTimer elapsed;
     elapsed.start();
@@ -845,7 +897,10 @@ void TestSchedules::addDeleteAndDeleteAllAgainstTheSimulator()
     QCOMPARE(page.Schedules[0]->FLabelTemp->text(), QStringLiteral("55°C"));
 
     // Delete Wednesday's entry (the controller's entry 2).
-    QTest::mouseClick(page.scheduleList(2, 3)->findChild<TSchedule *>()->FBtnDelete, Qt::LeftButton);
+    QVERIFY(revealList(page, 2, 3));
+    QToolButton *deleteWednesday = page.scheduleList(2, 3)->findChild<TSchedule *>()->FBtnDelete;
+    QVERIFY(deleteWednesday->isVisible());
+    QTest::mouseClick(deleteWednesday, Qt::LeftButton);
     QVERIFY(recorder.waitFor(kSerial + QStringLiteral("/Out 2;12;2;")));
     QTRY_VERIFY_WITH_TIMEOUT(recorder.count(kSerial + "/Out 1;9;") == 3, 8000);
     QTRY_COMPARE(page.Schedules.size(), 1);

@@ -2,8 +2,10 @@
 
 #include "support/BrokerProcess.h"
 
+#include <QTest>
+
 SimulatorProcess::SimulatorProcess(const BrokerProcess &broker, const QStringList &serials,
-                                   const QList<int> &schematics, const QStringList &options)
+                                   const QList<int> &schematics, const QStringList &options, Output output)
 {
     m_arguments = {QStringLiteral("--host"), broker.host(), QStringLiteral("--port"),
                    QString::number(broker.port())};
@@ -15,7 +17,8 @@ SimulatorProcess::SimulatorProcess(const BrokerProcess &broker, const QStringLis
                     << QString::number(schematics.value(i, schematics.value(schematics.size() - 1, 1)));
     }
     m_arguments << options;
-    m_proc.setStandardOutputFile(QProcess::nullDevice());
+    if (output == Output::Dropped)
+        m_proc.setStandardOutputFile(QProcess::nullDevice());
     m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 }
 
@@ -39,4 +42,9 @@ void SimulatorProcess::stop()
         m_proc.kill();
         m_proc.waitForFinished(2000);
     }
+}
+
+bool SimulatorProcess::waitForOutput(const QByteArray &line, int ms)
+{
+    return QTest::qWaitFor([&] { return (m_output += m_proc.readAllStandardOutput()).contains(line); }, ms);
 }
