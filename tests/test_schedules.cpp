@@ -667,7 +667,7 @@ void TestSchedules::pageEmptiedWhileAskingSendsNothing()
     QVERIFY(row);
     // While the question is open the controller's list arrives anew: the row
     // is freed, and entry 2 may now be another entry.
-    f.harness.window.whileAsking = [&] { f.answer("11;9;1;3;5;9;0;0;1;1;0;45;"); };
+    f.harness.window.duringConfirm = [&](const QString &) { f.answer("11;9;1;3;5;9;0;0;1;1;0;45;"); };
     QVERIFY(f.reveal(1, 2));
     QVERIFY(row->FBtnDelete->isVisible());
     QTest::mouseClick(row->FBtnDelete, Qt::LeftButton);

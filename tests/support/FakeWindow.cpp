@@ -8,8 +8,6 @@ bool FakeWindow::MsgConfirm(const QString &text)
     calls << QStringLiteral("confirm ") + text;
     if (duringConfirm)
         duringConfirm(text);
-    if (whileAsking)
-        whileAsking();
     return confirmAnswer;
 }
 

@@ -5,8 +5,6 @@
 #include <QStringList>
 #include <functional>
 
-#include <functional>
-
 // The window as a page test sees it: every call is recorded as one line
 // ("info <text>", "confirm <text>", "feedback 6000 1;9; long", "slide TabUserUsers",
 // "tabs 27", "tab tabOverview", "loggedIn" ...). Questions are answered with
@@ -15,8 +13,6 @@ class FakeWindow : public WindowServices {
 public:
     QStringList calls;
     bool confirmAnswer = true;
-    // Runs while a question is open, as events that arrive meanwhile would.
-    std::function<void()> whileAsking;
     int loadingDepth = 0; // LoadingShow minus LoadingHide
     QString mainTab;      // the current main tab: set by setMainTab, or by the test
     // Runs while a question waits for its answer, as a broker answer or a
