@@ -12,9 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -25,6 +23,7 @@
 #include <QTabWidget>
 #include <QTextStream>
 #include <QToolButton>
+#include <QtCore/qtestsupport_core.h>
 
 #include <algorithm>
 
@@ -329,19 +328,7 @@ bool ScreenshotTour::settled(TfrmMain &window) const
 
 bool ScreenshotTour::waitFor(const std::function<bool()> &condition, int ms)
 {
-    QDeadlineTimer deadline(ms);
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(10);
-    connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (condition() || deadline.hasExpired())
-            loop.quit();
-    });
-    if (condition())
-        return true;
-    poll.start();
-    loop.exec();
-    return condition();
+    return QTest::qWaitFor(condition, ms);
 }
 
 void ScreenshotTour::answerMessage()
