@@ -5,7 +5,8 @@
 //
 // The archive files are generated on first use next to this program
 // (archive-10m.sqlite, about 1 GB, a few minutes; archive-100k.sqlite) from
-// the shipped schema, and reused afterwards; delete them to start afresh.
+// the shipped schema, and reused until the schema or the generator changes.
+#include "BenchData.h"
 #include "schedules/ArchiveChart.h"
 #include "schedules/ArchivePage.h"
 #include "schedules/ArchiveQuery.h"
@@ -17,7 +18,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -61,30 +61,17 @@ QString generatorSql(int controllers, const QString &indexSql)
         .replace(QStringLiteral("@INDEX@"), indexSql);
 }
 
-// Runs SQL text through sqlite3; output goes to *output when given.
-bool runSqlite(const QString &file, const QString &sql, QString *output = nullptr)
-{
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), file});
-    if (!p.waitForStarted(5000))
-        return false;
-    p.write(sql.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    if (p.exitCode() != 0)
-        std::fprintf(stderr, "sqlite3: %s\n", p.readAllStandardError().constData());
-    if (output)
-        *output = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    return p.exitCode() == 0;
-}
-
-// The archive file for this many controllers, generated when missing.
+// The archive file for this many controllers, generated when missing or made
+// from another schema.
 QString archiveFile(int controllers)
 {
     const QString name =
         controllers >= 1000 ? QStringLiteral("archive-10m.sqlite") : QStringLiteral("archive-100k.sqlite");
     const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
-    if (QFileInfo::exists(path))
+    const QString schemaSql = readSource(QStringLiteral("db/sqlite/schema.sql"));
+    const QByteArray stamp = madeFrom(schemaSql + generatorSql(controllers, QString()));
+    const QString stampFile = path + QStringLiteral(".made-from");
+    if (QFileInfo::exists(path) && isMadeFrom(stampFile, stamp))
         return path;
     std::fprintf(stderr, "generating %s (%d rows)...\n", qPrintable(path),
                  controllers * samplesPerController);
@@ -92,14 +79,14 @@ QString archiveFile(int controllers)
     t.start();
     const QString partial = path + QStringLiteral(".part");
     QFile::remove(partial);
-    QFile schema(QStringLiteral(TERMOVIA_SOURCE_DIR "/db/sqlite/schema.sql"));
     // The shipped schema's index, built again once the rows are in.
     QString indexSql;
-    if (!schema.open(QIODevice::ReadOnly) || !runSqlite(partial, QString::fromUtf8(schema.readAll())) ||
+    if (schemaSql.isEmpty() || !runSqlite(partial, schemaSql) ||
         !runSqlite(partial, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'IX_vivedidode_day';"),
                    &indexSql) ||
         indexSql.isEmpty() || !runSqlite(partial, generatorSql(controllers, indexSql)) ||
-        !QFile::rename(partial, path))
+        !(QFile::remove(path) || !QFileInfo::exists(path)) || !QFile::rename(partial, path) ||
+        !writeStamp(stampFile, stamp))
         qFatal("could not generate %s", qPrintable(path));
     std::fprintf(stderr, "generated in %.0f s\n", t.elapsed() / 1000.0);
     return path;

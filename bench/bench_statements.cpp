@@ -10,6 +10,7 @@
 //   small: 1,000 users (200 accounts), 100 controllers, 10,080 archive rows;
 //   large: 1,000,000 users, 100,000 controllers, 10,080,000 archive rows,
 //   each with the full catalogues (11 schematics, 770 parameter rows).
+#include "BenchData.h"
 #include "accounts/SqlConnection.h"
 #include "accounts/SqlError.h"
 #include "accounts/TDatabaseCredentials.h"
@@ -18,7 +19,6 @@
 #include "support/TestDatabase.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -45,12 +45,6 @@ struct Scale {
 const Scale small{"small", 1000, 100, 1, 1};
 const Scale large{"large", 1000000, 100000, 1000, 1000};
 constexpr int archiveDays = 70;
-
-QString readSource(const QString &relative)
-{
-    QFile f(TestDatabase::sourceFile(relative));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 
 // The rows of one data set, as one script. series(n) is "0 .. n-1 AS x" in the engine's words.
 QString dataScript(const Scale &s, bool postgres)
@@ -129,50 +123,15 @@ QString dataScript(const Scale &s, bool postgres)
     return sql;
 }
 
-bool runSqlite(const QString &file, const QString &sql)
-{
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), file});
-    if (!p.waitForStarted())
-        return false;
-    p.write(sql.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    if (p.exitCode() != 0)
-        fprintf(stderr, "sqlite3: %s\n", p.readAllStandardError().constData());
-    return p.exitCode() == 0;
-}
-
-// What a data set was made from: its schema and its data script. A set made
-// from other ones (the schema changed since) is made anew.
-QByteArray madeFrom(const Scale &s, bool postgres)
-{
-    const QString schema = readSource(postgres ? QStringLiteral("db/postgresql/schema.sql")
-                                               : QStringLiteral("db/sqlite/schema.sql"));
-    return QCryptographicHash::hash((schema + dataScript(s, postgres)).toUtf8(), QCryptographicHash::Sha256)
-        .toHex();
-}
-
-QByteArray readStamp(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
-}
-
-bool writeStamp(const QString &file, const QByteArray &stamp)
-{
-    QFile f(file);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(stamp + '\n') > 0;
-}
-
 // Makes the SQLite data set unless it is there, made from today's schema; a
 // half-made one never is.
 bool ensureSqlite(const QString &dir, const Scale &s, QString *path)
 {
     *path = dir + QStringLiteral("/%1.sqlite").arg(QLatin1String(s.name));
     const QString stampFile = *path + QStringLiteral(".made-from");
-    const QByteArray stamp = madeFrom(s, false);
-    if (QFile::exists(*path) && readStamp(stampFile) == stamp)
+    const QByteArray stamp =
+        madeFrom(readSource(QStringLiteral("db/sqlite/schema.sql")) + dataScript(s, false));
+    if (QFile::exists(*path) && isMadeFrom(stampFile, stamp))
         return true;
     fprintf(stderr, "making the %s SQLite data set ...\n", s.name);
     QElapsedTimer t;
@@ -191,8 +150,9 @@ bool ensurePostgres(PostgresCluster &cluster, const QString &dir, const Scale &s
 {
     *name = QStringLiteral("bench_%1").arg(QLatin1String(s.name));
     const QString stampFile = dir + QStringLiteral("/%1.made-from").arg(*name);
-    const QByteArray stamp = madeFrom(s, true);
-    if (cluster.hasDatabase(*name) && readStamp(stampFile) == stamp)
+    const QByteArray stamp =
+        madeFrom(readSource(QStringLiteral("db/postgresql/schema.sql")) + dataScript(s, true));
+    if (cluster.hasDatabase(*name) && isMadeFrom(stampFile, stamp))
         return true;
     fprintf(stderr, "making the %s PostgreSQL data set ...\n", s.name);
     QElapsedTimer t;

@@ -70,7 +70,7 @@ int main(int argc, char **argv)
         config.dbSource = args.value(2);
         window = std::make_unique<TfrmMain>(config);
     }
-    app.installEventFilter(&probe);  // the first paint of any part of the window
+    app.installEventFilter(&probe); // the first paint of any part of the window
     window->show();
     const int rc = app.exec();
     if (auto *main = dynamic_cast<TfrmMain *>(window.get()))
