@@ -11,6 +11,7 @@
 #include "installer/ParametersPage.h"
 #include "installer/SchematicChoicePage.h"
 #include "link/DeviceLink.h"
+#include "ui/FormControls.h"
 #include "ui/PictureButton.h"
 #include "ui/WindowServices.h"
 
@@ -22,42 +23,6 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel *pageTitle(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    QFont f = label->font();
-    f.setPointSize(16);
-    f.setBold(true);
-    label->setFont(f);
-    return label;
-}
-
-QLabel *valueLabel(const QString &name, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText); // names come from the database
-    QFont f = label->font();
-    f.setPointSize(13);
-    f.setBold(true);
-    label->setFont(f);
-    return label;
-}
-
-QPushButton *textButton(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAccessibleName(text);
-    b->setMinimumHeight(35);
-    return b;
-}
-
-} // namespace
 
 InstallerPage::InstallerPage(PageContext &context, QWidget *parent)
     : PageStack(context, QStringLiteral("tabManagers"), QStringLiteral("TabControlManager"), parent)
@@ -87,8 +52,8 @@ void InstallerPage::buildOverview()
 {
     auto *page = new QVBoxLayout(TabManagerOverview);
     auto *header = new QHBoxLayout;
-    header->addWidget(pageTitle(QStringLiteral("LabelManagerOverviewTitle"),
-                                QStringLiteral("Преглед на уреди"), TabManagerOverview),
+    header->addWidget(plainLabel(QStringLiteral("LabelManagerOverviewTitle"),
+                                 QStringLiteral("Преглед на уреди"), TabManagerOverview, 16, true),
                       1);
     SpeedButtonManagerSelectDevice = textButton(QStringLiteral("SpeedButtonManagerSelectDevice"),
                                                 QStringLiteral("Избери Уред"), TabManagerOverview);
@@ -102,10 +67,12 @@ void InstallerPage::buildOverview()
 
     auto *rows = new QFormLayout;
     rows->setHorizontalSpacing(12);
-    LabelManagerOverviewDevice = valueLabel(QStringLiteral("LabelManagerOverviewDevice"), TabManagerOverview);
-    LabelManagerSchematic = valueLabel(QStringLiteral("LabelManagerSchematic"), TabManagerOverview);
+    LabelManagerOverviewDevice =
+        plainLabel(QStringLiteral("LabelManagerOverviewDevice"), QString(), TabManagerOverview, 13, true);
+    LabelManagerSchematic =
+        plainLabel(QStringLiteral("LabelManagerSchematic"), QString(), TabManagerOverview, 13, true);
     LabelManagerOverviewDeviceName =
-        valueLabel(QStringLiteral("LabelManagerOverviewDeviceName"), TabManagerOverview);
+        plainLabel(QStringLiteral("LabelManagerOverviewDeviceName"), QString(), TabManagerOverview, 13, true);
     rows->addRow(QStringLiteral("С. Број:"), LabelManagerOverviewDevice);
     rows->addRow(QStringLiteral("Шема:"), LabelManagerSchematic);
     rows->addRow(QStringLiteral("Име:"), LabelManagerOverviewDeviceName);
@@ -134,8 +101,8 @@ void InstallerPage::buildDevices()
         pictureButton(QStringLiteral("SpeedButtonManagerDevicesBack"), QStringLiteral("back"),
                       QStringLiteral("Назад"), TabManagerDevices);
     header->addWidget(SpeedButtonManagerDevicesBack);
-    header->addWidget(pageTitle(QStringLiteral("LabelManagerDevicesTitle"),
-                                QStringLiteral("Избери Автоматика"), TabManagerDevices),
+    header->addWidget(plainLabel(QStringLiteral("LabelManagerDevicesTitle"),
+                                 QStringLiteral("Избери Автоматика"), TabManagerDevices, 16, true),
                       1);
     page->addLayout(header);
     auto *listTitle = new QLabel(QStringLiteral("Постоечки Автоматики"), TabManagerDevices);

@@ -1,5 +1,7 @@
 #include "installer/ManagerOptionsPanel.h"
 
+#include "ui/FormControls.h"
+
 #include <QEasingCurve>
 #include <QFrame>
 #include <QLabel>
@@ -8,19 +10,6 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QPushButton *optionButton(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAccessibleName(text);
-    b->setMinimumHeight(35);
-    return b;
-}
-
-} // namespace
 
 ManagerOptionsPanel::ManagerOptionsPanel(QWidget *parent) : QWidget(parent)
 {
@@ -42,12 +31,12 @@ ManagerOptionsPanel::ManagerOptionsPanel(QWidget *parent) : QWidget(parent)
     f.setPointSize(13);
     title->setFont(f);
     col->addWidget(title);
-    SpeedButtonManagerDeviceName = optionButton(QStringLiteral("SpeedButtonManagerDeviceName"),
-                                                QStringLiteral("Промени име"), PanelRightHover);
-    SpeedButtonManagerSchematic = optionButton(QStringLiteral("SpeedButtonManagerSchematic"),
-                                               QStringLiteral("Промени шема"), PanelRightHover);
-    SpeedButtonManagerResetParams = optionButton(QStringLiteral("SpeedButtonManagerResetParams"),
-                                                 QStringLiteral("Ресет на параметри"), PanelRightHover);
+    SpeedButtonManagerDeviceName = textButton(QStringLiteral("SpeedButtonManagerDeviceName"),
+                                              QStringLiteral("Промени име"), PanelRightHover);
+    SpeedButtonManagerSchematic = textButton(QStringLiteral("SpeedButtonManagerSchematic"),
+                                             QStringLiteral("Промени шема"), PanelRightHover);
+    SpeedButtonManagerResetParams = textButton(QStringLiteral("SpeedButtonManagerResetParams"),
+                                               QStringLiteral("Ресет на параметри"), PanelRightHover);
     SpeedButtonManagerResetParams->setStyleSheet(QStringLiteral("color: #FF0000;"));
     for (QPushButton *b :
          {SpeedButtonManagerDeviceName, SpeedButtonManagerSchematic, SpeedButtonManagerResetParams})

@@ -7,6 +7,7 @@
 #include "installer/RegisterRowDelegate.h"
 #include "link/DeviceLink.h"
 #include "panels/NumberBox.h"
+#include "ui/FormControls.h"
 #include "ui/PictureButton.h"
 #include "ui/WindowServices.h"
 
@@ -23,18 +24,6 @@
 namespace {
 
 const QString retryText = QStringLiteral("Се појави грешка. Обидете се повторно!");
-
-QLabel *titleLabel(const QString &name, const QString &text, QWidget *parent, int pointSize = 16)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    QFont f = label->font();
-    f.setPointSize(pointSize);
-    f.setBold(true);
-    label->setFont(f);
-    return label;
-}
 
 } // namespace
 
@@ -64,8 +53,8 @@ void ParametersPage::buildList()
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(4);
     auto *header = new QHBoxLayout;
-    header->addWidget(titleLabel(QStringLiteral("LabelManagerRegsTitle"),
-                                 QStringLiteral("Подесливи параметри"), PanelManagerRegs, 14),
+    header->addWidget(plainLabel(QStringLiteral("LabelManagerRegsTitle"),
+                                 QStringLiteral("Подесливи параметри"), PanelManagerRegs, 14, true),
                       1);
     SpeedButtonManagerParametersEdit =
         pictureButton(QStringLiteral("SpeedButtonManagerParametersEdit"), QStringLiteral("tab-settings"),
@@ -93,8 +82,8 @@ void ParametersPage::buildEditor()
     SpeedButton10 =
         pictureButton(QStringLiteral("SpeedButton10"), QStringLiteral("back"), QStringLiteral("Назад"), this);
     header->addWidget(SpeedButton10);
-    header->addWidget(titleLabel(QStringLiteral("LabelManagerParametersTitle"),
-                                 QStringLiteral("Промена на параметар"), this),
+    header->addWidget(plainLabel(QStringLiteral("LabelManagerParametersTitle"),
+                                 QStringLiteral("Промена на параметар"), this, 16, true),
                       1);
     page->addLayout(header);
     page->addStretch(1);
@@ -102,7 +91,7 @@ void ParametersPage::buildEditor()
     auto *chosen = new QLabel(QStringLiteral("Избран параметар:"), this);
     chosen->setAlignment(Qt::AlignCenter);
     page->addWidget(chosen);
-    LabelManagerSelRegName = titleLabel(QStringLiteral("LabelManagerSelRegName"), QString(), this, 14);
+    LabelManagerSelRegName = plainLabel(QStringLiteral("LabelManagerSelRegName"), QString(), this, 14, true);
     LabelManagerSelRegName->setAlignment(Qt::AlignCenter);
     LabelManagerSelRegName->setStyleSheet(QStringLiteral("color: #1E64C8;"));
     page->addWidget(LabelManagerSelRegName);

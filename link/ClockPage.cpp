@@ -5,6 +5,7 @@
 #include "link/ClockText.h"
 #include "link/Command.h"
 #include "link/DeviceLink.h"
+#include "ui/FormControls.h"
 #include "ui/PictureButton.h"
 #include "ui/WindowServices.h"
 
@@ -20,14 +21,8 @@ namespace {
 QLabel *clockLabel(const QString &name, const QString &text, QWidget *parent, int pointSize,
                    bool bold = false)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = plainLabel(name, text, parent, pointSize, bold);
     label->setAlignment(Qt::AlignCenter);
-    QFont f = label->font();
-    f.setPointSize(pointSize);
-    f.setBold(bold);
-    label->setFont(f);
     return label;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/SharedState.h"
 #include "panels/PanelEngine.h"
+#include "ui/FormControls.h"
 #include "ui/ListBox.h"
 #include "ui/PictureButton.h"
 #include "ui/PictureList.h"
@@ -16,12 +17,7 @@ namespace {
 // The caption in front of a value in one of the fixed overview rows.
 void addCaption(QWidget *row, const QString &name, const QString &text)
 {
-    auto *caption = new QLabel(text, row);
-    caption->setObjectName(name);
-    caption->setTextFormat(Qt::PlainText);
-    QFont f = caption->font();
-    f.setPointSize(14);
-    caption->setFont(f);
+    QLabel *caption = plainLabel(name, text, row, 14);
     caption->setContentsMargins(15, 0, 0, 0);
     if (auto *box = qobject_cast<QBoxLayout *>(row->layout())) {
         box->insertWidget(0, caption);

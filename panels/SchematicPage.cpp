@@ -1,6 +1,7 @@
 #include "panels/SchematicPage.h"
 
 #include "panels/PanelEngine.h"
+#include "ui/FormControls.h"
 #include "ui/PictureButton.h"
 #include "ui/WindowServices.h"
 
@@ -25,13 +26,9 @@ SchematicPage::SchematicPage(PageContext &context, PanelEngine &panels, QWidget 
     connect(SpeedButtonOverviewSchematicBack, &QToolButton::clicked, this,
             &SchematicPage::SpeedButtonOverviewBackClick);
     header->addWidget(SpeedButtonOverviewSchematicBack);
-    auto *title = new QLabel(QStringLiteral("Шема на поврзување"), this);
-    title->setObjectName(QStringLiteral("LabelSchematicTitle"));
-    QFont f = title->font();
-    f.setPointSize(16);
-    f.setBold(true);
-    title->setFont(f);
-    header->addWidget(title, 1);
+    header->addWidget(plainLabel(QStringLiteral("LabelSchematicTitle"), QStringLiteral("Шема на поврзување"),
+                                 this, 16, true),
+                      1);
     sBtnSchemeResize = pictureButton(QStringLiteral("sBtnSchemeResize"), QStringLiteral("schematic"),
                                      QStringLiteral("Промени големина"), this);
     connect(sBtnSchemeResize, &QToolButton::clicked, this, &SchematicPage::sBtnSchemeResizeClick);

@@ -1,22 +1,12 @@
 #include "ui/StatusStrip.h"
 
+#include "ui/FormControls.h"
 #include "ui/PictureList.h"
 #include "ui/StatusCircle.h"
 
 #include <QLabel>
 
 namespace {
-
-QLabel *stripLabel(const QString &name, const QString &text, QWidget *parent, int pointSize)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    QFont f = label->font();
-    f.setPointSize(pointSize);
-    label->setFont(f);
-    return label;
-}
 
 const QString statusName = QStringLiteral("Статус на врската");
 
@@ -31,11 +21,11 @@ StatusStrip::StatusStrip(QWidget *parent) : QFrame(parent)
     circleConnected->setObjectName(QStringLiteral("circleConnected"));
     circleConnected->setAccessibleName(QStringLiteral("Одговор од контролерот"));
 
-    lblConnected = stripLabel(QStringLiteral("lblConnected"), QString(), this, 14);
+    lblConnected = plainLabel(QStringLiteral("lblConnected"), QString(), this, 14);
     lblConnected->setAlignment(Qt::AlignCenter);
     lblConnected->setAccessibleName(statusName);
 
-    LabelAppVersion = stripLabel(QStringLiteral("LabelAppVersion"), QStringLiteral("2.D.088"), this, 11);
+    LabelAppVersion = plainLabel(QStringLiteral("LabelAppVersion"), QStringLiteral("2.D.088"), this, 11);
     LabelAppVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     ImageLogo = new QLabel(this);
