@@ -7,7 +7,6 @@
 #include "support/TopicRecorder.h"
 
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -73,10 +72,7 @@ void TestClock::connectLink()
 
 void TestClock::answer(const QString &payload)
 {
-    QCOMPARE(QProcess::execute(QStringLiteral("mosquitto_pub"),
-                               {"-h", m_broker->host(), "-p", QString::number(m_broker->port()), "-t",
-                                "TV0001/ARet", "-m", payload}),
-             0);
+    QVERIFY(m_broker->publish(QStringLiteral("TV0001/ARet"), payload));
 }
 
 void TestClock::openingShowsTheClocksTimeAndFollowsIt()

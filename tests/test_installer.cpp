@@ -16,6 +16,7 @@
 #include "panels/RoundedPanel.h"
 #include "support/BrokerProcess.h"
 #include "support/PageHarness.h"
+#include "support/SimulatorProcess.h"
 #include "support/TestDatabase.h"
 #include "support/TopicRecorder.h"
 
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
@@ -151,13 +151,6 @@ void typeText(QWidget *w, const QString &text)
 {
     for (QChar c : text)
         QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-void publish(const BrokerProcess &broker, const QString &topic, const QString &payload)
-{
-    QProcess::execute(QStringLiteral("mosquitto_pub"),
-                      {"-h", broker.host(), "-p", QString::number(broker.port()), "-u", broker.user(), "-P",
-                       broker.password(), "-t", topic, "-m", payload});
 }
 
 // A holding-register answer for registers start .. start + 49 whose register r
@@ -637,8 +630,9 @@ void TestInstaller::rowsFromTheDispatch()
     QCOMPARE(in.params().rowCount(), rows);
 
     // Register r carries 10 r, register 55 a letter.
-    publish(*m_broker, QStringLiteral("TV0001/Ret"),
-            holdingAnswer(51, [](int r) { return r == 55 ? QStringLiteral("x") : QString::number(10 * r); }));
+    QVERIFY(m_broker->publish(QStringLiteral("TV0001/Ret"), holdingAnswer(51, [](int r) {
+                                  return r == 55 ? QStringLiteral("x") : QString::number(10 * r);
+                              })));
     QTRY_VERIFY(in.h->state.HoldingRegsUpdated);
     QCOMPARE(in.h->state.HoldingRegs[56], 560);
     QCOMPARE(in.h->state.HoldingRegs[55], -1);
@@ -801,12 +795,8 @@ void TestInstaller::renameOfAVanishedRow()
 void TestInstaller::parametersFollowTheController()
 {
     // The simulator answers for TV0001 on schematic 1; the page polls and refreshes as the window does.
-    QProcess sim;
-    sim.start(QStringLiteral(TERMOVIA_SIM_PATH),
-              {"--host", m_broker->host(), "--port", QString::number(m_broker->port()), "--user",
-               m_broker->user(), "--password", m_broker->password(), "--serial", "TV0001", "--schematic",
-               "1"});
-    QVERIFY(sim.waitForStarted());
+    SimulatorProcess sim(*m_broker, {QStringLiteral("TV0001")}, {1});
+    QVERIFY(sim.start());
     Installer in(m_broker.get());
     QVERIFY(in.connect());
     in.h->link->startPolling();
@@ -838,8 +828,7 @@ void TestInstaller::parametersFollowTheController()
     QCOMPARE(in.params().Registers.front()->Reg.Name, QStringLiteral("Вклучување вентил бојлер 1 (ΔT)"));
     QCOMPARE(in.params().rowCount(), 5);
 
-    sim.terminate();
-    QVERIFY(sim.waitForFinished(5000));
+    sim.stop();
 }
 
 QTEST_MAIN(TestInstaller)

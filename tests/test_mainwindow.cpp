@@ -48,7 +48,6 @@
 #include "ui/TfrmMain.h"
 #include "ui/TitleStrip.h"
 #include <QListWidget>
-#include <QProcess>
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -984,11 +983,8 @@ void TestMainWindow::installerPath()
         auto plain = f.start();
         QVERIFY(plain->page<LoginPage>()->LayoutLoginSwitch->isHidden());
     }
-    QProcess sim;
-    sim.start(QStringLiteral(TERMOVIA_SIM_PATH),
-              {"--host", f.broker.host(), "--port", QString::number(f.broker.port()), "--user",
-               f.broker.user(), "--password", f.broker.password(), "--serial", "TV0001", "--schematic", "1"});
-    QVERIFY(sim.waitForStarted());
+    SimulatorProcess sim(f.broker, {QStringLiteral("TV0001")}, {1});
+    QVERIFY(sim.start());
     DeploymentConfig c = f.config();
     c.installerLogin = true;
     auto w = f.start(c);
@@ -1094,8 +1090,7 @@ void TestMainWindow::installerPath()
     QCOMPARE(w->currentMainTab(), QStringLiteral("tabManagers"));
 
     w.reset();
-    sim.terminate();
-    QVERIFY(sim.waitForFinished(5000));
+    sim.stop();
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -78,3 +78,12 @@ QByteArray BrokerProcess::log() const
 {
     return const_cast<QProcess &>(m_proc).readAll();
 }
+
+bool BrokerProcess::publish(const QString &topic, const QString &payload) const
+{
+    QStringList args{QStringLiteral("-h"), host(), QStringLiteral("-p"), QString::number(m_port)};
+    if (!m_user.isEmpty())
+        args << QStringLiteral("-u") << m_user << QStringLiteral("-P") << m_password;
+    args << QStringLiteral("-t") << topic << QStringLiteral("-m") << payload;
+    return QProcess::execute(QStringLiteral("mosquitto_pub"), args) == 0;
+}

@@ -22,6 +22,10 @@ public:
     QString password() const { return m_password; }
     QByteArray log() const;
 
+    // Publishes one message as a peer would (mosquitto_pub, with the broker's
+    // credentials); true when it went out.
+    bool publish(const QString &topic, const QString &payload) const;
+
 private:
     bool writeConfig();
     QTemporaryDir m_dir;
