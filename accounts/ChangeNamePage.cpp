@@ -31,7 +31,7 @@ ChangeNamePage::ChangeNamePage(PageContext &context, QWidget *parent) : Page(con
                                      nullptr));
     col->addWidget(
         plainLabel(QStringLiteral("LabelNewUsername"), QStringLiteral("Ново корисничко име"), this, 11));
-    EditUserChangeUsername = FormParts::edit(QStringLiteral("EditUserChangeUsername"), this);
+    EditUserChangeUsername = lineEdit(QStringLiteral("EditUserChangeUsername"), QString(), this);
     col->addWidget(EditUserChangeUsername);
     ButtonUserChangeUsernameSave =
         textButton(QStringLiteral("ButtonUserChangeUsernameSave"), QStringLiteral("Зачувај"), this);

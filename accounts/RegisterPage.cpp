@@ -77,11 +77,11 @@ RegisterPage::RegisterPage(PageContext &context, QWidget *parent) : Page(context
                             TabRegisterDevice, 14, true));
     d->addWidget(
         fieldLabel(QStringLiteral("LabelRegDeviceName"), QStringLiteral("Име на уредот"), TabRegisterDevice));
-    editRegDeviceName = FormParts::edit(QStringLiteral("editRegDeviceName"), TabRegisterDevice);
+    editRegDeviceName = lineEdit(QStringLiteral("editRegDeviceName"), QString(), TabRegisterDevice);
     d->addWidget(editRegDeviceName);
     d->addWidget(fieldLabel(QStringLiteral("LabelRegDeviceID"), QStringLiteral("Сериски бр. на уредот"),
                             TabRegisterDevice));
-    editRegDeviceID = FormParts::edit(QStringLiteral("editRegDeviceID"), TabRegisterDevice);
+    editRegDeviceID = lineEdit(QStringLiteral("editRegDeviceID"), QString(), TabRegisterDevice);
     d->addWidget(editRegDeviceID);
     ButtonRegisterNext =
         textButton(QStringLiteral("ButtonRegisterNext"), QStringLiteral("Следно"), TabRegisterDevice);
@@ -102,19 +102,20 @@ RegisterPage::RegisterPage(PageContext &context, QWidget *parent) : Page(context
     u->addWidget(plainLabel(QStringLiteral("LabelRegisterBlockUser"), QStringLiteral("Корисник"),
                             TabRegisterUser, 14, true));
     u->addWidget(fieldLabel(QStringLiteral("LabelRegUserName"), QStringLiteral("Име"), TabRegisterUser));
-    editRegUserName = FormParts::edit(QStringLiteral("editRegUserName"), TabRegisterUser);
+    editRegUserName = lineEdit(QStringLiteral("editRegUserName"), QString(), TabRegisterUser);
     u->addWidget(editRegUserName);
     u->addWidget(fieldLabel(QStringLiteral("LabelRegUserPass"), QStringLiteral("Лозинка"), TabRegisterUser));
-    editRegUserPass = FormParts::edit(QStringLiteral("editRegUserPass"), TabRegisterUser, 50, true);
+    editRegUserPass = lineEdit(QStringLiteral("editRegUserPass"), QString(), TabRegisterUser, true);
     SpeedButton2 = showPasswordButton(QStringLiteral("SpeedButton2"), editRegUserPass);
     u->addWidget(editRegUserPass);
     u->addWidget(fieldLabel(QStringLiteral("LabelRegUserConfPass"), QStringLiteral("Повтори лозинка"),
                             TabRegisterUser));
-    editRegUserConfPass = FormParts::edit(QStringLiteral("editRegUserConfPass"), TabRegisterUser, 50, true);
+    editRegUserConfPass = lineEdit(QStringLiteral("editRegUserConfPass"), QString(), TabRegisterUser, true);
     SpeedButton3 = showPasswordButton(QStringLiteral("SpeedButton3"), editRegUserConfPass);
     u->addWidget(editRegUserConfPass);
     u->addWidget(fieldLabel(QStringLiteral("LabelRegUserEmail"), QStringLiteral("Е-Пошта"), TabRegisterUser));
-    editRegUserEmail = FormParts::edit(QStringLiteral("editRegUserEmail"), TabRegisterUser, 100);
+    editRegUserEmail = lineEdit(QStringLiteral("editRegUserEmail"), QString(), TabRegisterUser);
+    editRegUserEmail->setMaxLength(100);
     u->addWidget(editRegUserEmail);
     btnRegCreate = textButton(QStringLiteral("btnRegCreate"), QStringLiteral("Креирај"), TabRegisterUser);
     u->addWidget(btnRegCreate);
