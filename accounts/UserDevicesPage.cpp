@@ -157,7 +157,7 @@ void UserDevicesPage::ButtonDeviceAddClick()
                     "WHERE k_avtomatika = :MainDev AND (k_avtomatika_%1 IS NULL OR k_avtomatika_%1 = '')")
                     .arg(slot))
                 .bind(QStringLiteral("DevID"), serial)
-                .bind(QStringLiteral("DevName"), name.isNull() ? QStringLiteral("") : name)
+                .bind(QStringLiteral("DevName"), name)
                 .bind(QStringLiteral("MainDev"), m_ctx.state.ActiveUser.MainDeviceTopic));
         if (changed <= 0) {
             window.MsgInfo(addFailedText);
