@@ -1,12 +1,12 @@
 #include "accounts/UsersPage.h"
 
 #include "accounts/FormParts.h"
-#include "ui/FormControls.h"
 #include "accounts/RegisterPage.h"
 #include "accounts/SqlConnection.h"
 #include "accounts/SqlError.h"
 #include "accounts/TProfileField.h"
 #include "app/SharedState.h"
+#include "ui/FormControls.h"
 #include "ui/ListBox.h"
 #include "ui/WindowServices.h"
 
@@ -28,8 +28,7 @@ UsersPage::UsersPage(PageContext &context, QWidget *parent) : Page(context, pare
     SpeedButtonUserUsersBack = FormParts::backButton(QStringLiteral("SpeedButtonUserUsersBack"), this);
     col->addLayout(FormParts::header(
         SpeedButtonUserUsersBack,
-        plainLabel(QStringLiteral("LabelUsersTitle"), QStringLiteral("Корисници"), this, 16, true),
-        nullptr));
+        plainLabel(QStringLiteral("LabelUsersTitle"), QStringLiteral("Корисници"), this, 16, true), nullptr));
     btnPCreateNewUser =
         textButton(QStringLiteral("btnPCreateNewUser"), QStringLiteral("Креирај нов корисник"), this);
     col->addWidget(btnPCreateNewUser);
@@ -132,6 +131,8 @@ void UsersPage::BtnClckDelete(TProfileField *field)
         UsersPage &page = *self;
         TProfileField *row = guard.data();
         row->showDeleting(true);
+        // The statement holds up the event loop: the indicator is painted now.
+        row->row()->repaint();
         int affected = 0;
         try {
             affected = page.m_ctx.database.execute(
