@@ -71,9 +71,12 @@ void UsersPage::fillUsers()
         const SqlResult users = m_ctx.database.query(
             SqlStatement(QStringLiteral("SELECT * FROM korisnici WHERE k_avtomatika = :avtomatika"))
                 .bind(QStringLiteral("avtomatika"), m_ctx.state.ActiveUser.MainDeviceTopic));
-        for (int row = 0; row < users.rowCount(); ++row)
-            addRow(users.text(row, QStringLiteral("k_user")),
-                   users.integer(row, QStringLiteral("k_tip")) == 0);
+        for (int row = 0; row < users.rowCount(); ++row) {
+            const QString name = users.text(row, QStringLiteral("k_user"));
+            TProfileField *field = addRow(name, users.integer(row, QStringLiteral("k_tip")) == 0);
+            if (name == m_ctx.state.ActiveUser.Name)
+                m_activeUserRow = field;
+        }
     } catch (const SqlError &) {
         m_ctx.window.MsgInfo(
             QStringLiteral("Се појави грешка при превземање на податоците за останатите корисници!"));
@@ -92,7 +95,14 @@ void UsersPage::clearUsers()
     for (TProfileField *field : std::as_const(ProfileFields))
         field->Free();
     ProfileFields.clear();
+    m_activeUserRow = nullptr;
     ActiveUserCredentials(m_ctx.state.ActiveUser);
+}
+
+void UsersPage::showActiveUserName()
+{
+    if (m_activeUserRow && ProfileFields.contains(m_activeUserRow.data()))
+        m_activeUserRow->setName(m_ctx.state.ActiveUser.Name);
 }
 
 void UsersPage::ActiveUserCredentials(const TUser &)

@@ -3,6 +3,7 @@
 #include "ui/Page.h"
 
 #include <QList>
+#include <QPointer>
 
 class ListBox;
 class QLabel;
@@ -30,6 +31,8 @@ public:
     // A user just created by this administrator.
     void appendUser(const QString &name);
     void clearUsers();
+    // The logged-in user renamed himself: his row shows the new name.
+    void showActiveUserName();
     // lblPNumUsers shows the number of rows.
     void ActiveUserCredentials(const TUser &user);
 
@@ -52,4 +55,5 @@ public:
 private:
     TProfileField *addRow(const QString &name, bool admin);
     RegisterPage *m_register = nullptr;
+    QPointer<TProfileField> m_activeUserRow; // the logged-in user's own row
 };

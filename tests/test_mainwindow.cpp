@@ -14,11 +14,19 @@
 #include "accounts/UserDevicesPage.h"
 #include "accounts/UsersPage.h"
 #include "app/ExitPage.h"
+#include "installer/DeviceNamePage.h"
+#include "installer/InstallerPage.h"
+#include "installer/ManagerOptionsPanel.h"
+#include "installer/ParametersPage.h"
+#include "installer/SchematicChoicePage.h"
 #include "link/ClockPage.h"
 #include "link/DeviceLink.h"
+#include "panels/NumberBox.h"
 #include "panels/OverviewPage.h"
+#include "panels/PanelBuilder.h"
 #include "panels/PanelEngine.h"
 #include "panels/PanelRefresh.h"
+#include "panels/PanelView.h"
 #include "panels/SettingsPage.h"
 #include "schedules/ArchiveChart.h"
 #include "schedules/ArchivePage.h"
@@ -38,17 +46,9 @@
 #include "ui/StatusStrip.h"
 #include "ui/TabSets.h"
 #include "ui/TfrmMain.h"
-#include "installer/DeviceNamePage.h"
-#include "installer/InstallerPage.h"
-#include "installer/ManagerOptionsPanel.h"
-#include "installer/ParametersPage.h"
-#include "installer/SchematicChoicePage.h"
-#include "panels/NumberBox.h"
-#include "panels/PanelBuilder.h"
-#include "panels/PanelView.h"
+#include "ui/TitleStrip.h"
 #include <QListWidget>
 #include <QProcess>
-#include "ui/TitleStrip.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -181,6 +181,7 @@ private slots:
     void furtherUserGetsRestrictedLook();
     void archiveFromTheOverview();
     void ownerAccountFromRegistrationToNewLogin();
+    void renamedUserShowsInTheUsersList();
     void modeChoice();
     void schedulesAcrossPages();
     void repeatedStartAndCloseWhilePolling();
@@ -295,11 +296,19 @@ void TestMainWindow::databaseFailureAtStart_data()
     QTest::addColumn<QString>("driver");
     QTest::addColumn<QString>("odbcDriver");
     QTest::addColumn<QString>("source"); // "silent": a listener that accepts and never answers
-    QTest::newRow("SQLite file missing") << "QSQLITE" << "" << "missing/termovia.sqlite";
-    QTest::newRow("SQL Server unreachable") << "QODBC" << "FreeTDS" << "127.0.0.1:1";
-    QTest::newRow("PostgreSQL unreachable") << "QODBC" << "PostgreSQL Unicode" << "127.0.0.1:1";
+    QTest::newRow("SQLite file missing") << "QSQLITE"
+                                         << ""
+                                         << "missing/termovia.sqlite";
+    QTest::newRow("SQL Server unreachable") << "QODBC"
+                                            << "FreeTDS"
+                                            << "127.0.0.1:1";
+    QTest::newRow("PostgreSQL unreachable") << "QODBC"
+                                            << "PostgreSQL Unicode"
+                                            << "127.0.0.1:1";
     // Ended by the program's own login-time bound (15 s), not by the test.
-    QTest::newRow("PostgreSQL never answers") << "QODBC" << "PostgreSQL Unicode" << "silent";
+    QTest::newRow("PostgreSQL never answers") << "QODBC"
+                                              << "PostgreSQL Unicode"
+                                              << "silent";
 }
 
 void TestMainWindow::databaseFailureAtStart()
@@ -831,6 +840,32 @@ void TestMainWindow::ownerAccountFromRegistrationToNewLogin()
     QCOMPARE(w->state().ActiveUser.ActiveTopic, QStringLiteral("TV0004"));
 }
 
+void TestMainWindow::renamedUserShowsInTheUsersList()
+{
+    Fixture f;
+    QVERIFY(f.broker.start());
+    auto w = f.start();
+    QTRY_VERIFY(w->databaseTaskDone());
+    DialogWatcher watcher;
+    logInThroughThePage(*w, QStringLiteral("demo"), QStringLiteral("demo1234"));
+    QCOMPARE(userNames(*w), (QStringList{"demo", "marija"}));
+    QTRY_VERIFY_WITH_TIMEOUT(!covered(*w), 5000);
+
+    clickTab(*w, QStringLiteral("TabUser"));
+    ProfilePage *profile = w->page<ProfilePage>();
+    QTest::mouseClick(profile->SpeedButtonUserChangeUsername, Qt::LeftButton);
+    ChangeNamePage *rename = w->page<ChangeNamePage>();
+    replaceText(rename->EditUserChangeUsername, QStringLiteral("demo.novo"));
+    QTest::mouseClick(rename->ButtonUserChangeUsernameSave, Qt::LeftButton);
+    QCOMPARE(watcher.texts().last(), QStringLiteral("Успешно е променато корисничкото име."));
+
+    // The users list shows the new name in the old one's place, without a new login.
+    QTest::mouseClick(profile->SpeedButtonUserUsers, Qt::LeftButton);
+    QCOMPARE(current(*w, "TabUser"), QStringLiteral("TabUserUsers"));
+    QCOMPARE(userNames(*w), (QStringList{"demo.novo", "marija"}));
+    QCOMPARE(w->page<UsersPage>()->lblPNumUsers->text(), QStringLiteral("2"));
+}
+
 void TestMainWindow::modeChoice()
 {
     Fixture f;
@@ -973,8 +1008,8 @@ void TestMainWindow::installerPath()
     }
     QProcess sim;
     sim.start(QStringLiteral(TERMOVIA_SIM_PATH),
-              {"--host", f.broker.host(), "--port", QString::number(f.broker.port()), "--user", f.broker.user(),
-               "--password", f.broker.password(), "--serial", "TV0001", "--schematic", "1"});
+              {"--host", f.broker.host(), "--port", QString::number(f.broker.port()), "--user",
+               f.broker.user(), "--password", f.broker.password(), "--serial", "TV0001", "--schematic", "1"});
     QVERIFY(sim.waitForStarted());
     DeploymentConfig c = f.config();
     c.installerLogin = true;
@@ -1010,7 +1045,8 @@ void TestMainWindow::installerPath()
     clickListRow(installer->ListBoxManagerDevs, 0);
     QTest::mouseClick(installer->SpeedButtonManagerDeviceChoose, Qt::LeftButton);
     QCOMPARE(w->state().ActiveUser.ActiveTopic, QStringLiteral("TV0001"));
-    QCOMPARE(visibleTabs(w->TabControlMain), (QStringList{"tabManagers", "tabOverview", "tabSettings", "tabExit"}));
+    QCOMPARE(visibleTabs(w->TabControlMain),
+             (QStringList{"tabManagers", "tabOverview", "tabSettings", "tabExit"}));
     QCOMPARE(current(*w, "tabManagers"), QStringLiteral("TabManagerOverview"));
     QVERIFY(w->panels().view().ListBoxItemOverviewDevName->isHidden());
     // Its live panels and its parameters, from the simulator.
