@@ -108,10 +108,8 @@ void ReportPage::SpeedButtonUserErrorSendClick()
     const QString body = ReportMailer::reportBody(user.Name, user.MainDeviceName, user.MainDeviceTopic,
                                                   m_ctx.clock.now(), memo);
     m_ctx.window.LoadingShow();
-    if (!m_worker.start(QStringLiteral("Termovia"), body, this, [this](bool sent) { reportDone(sent); })) {
-        m_ctx.window.LoadingHide();
-        return;
-    }
+    // Not busy (see above): the worker starts.
+    m_worker.start(QStringLiteral("Termovia"), body, this, [this](bool sent) { reportDone(sent); });
 }
 
 void ReportPage::reportDone(bool sent)
