@@ -110,11 +110,6 @@ void UsersPage::ActiveUserCredentials(const TUser &)
     lblPNumUsers->setText(QString::number(ProfileFields.size()));
 }
 
-void UsersPage::opened()
-{
-    ActiveUserCredentials(m_ctx.state.ActiveUser);
-}
-
 void UsersPage::btnPCreateNewUserClick()
 {
     if (ProfileFields.size() >= maxUsers) {

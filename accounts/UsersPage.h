@@ -33,13 +33,12 @@ public:
     void clearUsers();
     // The logged-in user renamed himself: his row shows the new name.
     void showActiveUserName();
-    // lblPNumUsers shows the number of rows.
+    // lblPNumUsers shows the number of rows; every change of the rows calls it.
     void ActiveUserCredentials(const TUser &user);
 
     void btnPCreateNewUserClick();
     void BtnClckDelete(TProfileField *field);
 
-    void opened() override;
     void onLogin() override;
     void onLogout() override;
     void applyAccess() override;
