@@ -1,10 +1,11 @@
 #include "accounts/ChangeNamePage.h"
 
 #include "accounts/FormParts.h"
-#include "ui/FormControls.h"
+#include "accounts/RefreshActiveUser.h"
 #include "accounts/SqlConnection.h"
 #include "accounts/SqlError.h"
 #include "app/SharedState.h"
+#include "ui/FormControls.h"
 #include "ui/WindowServices.h"
 
 #include <QLabel>
@@ -24,14 +25,13 @@ ChangeNamePage::ChangeNamePage(PageContext &context, QWidget *parent) : Page(con
     auto *col = new QVBoxLayout(this);
     SpeedButtonUserChangeNameBack =
         FormParts::backButton(QStringLiteral("SpeedButtonUserChangeNameBack"), this);
-    col->addLayout(
-        FormParts::header(SpeedButtonUserChangeNameBack,
-                          plainLabel(QStringLiteral("LabelChangeNameTitle"),
-                                           QStringLiteral("Промени корисничко име"), this, 16, true),
-                          nullptr));
-    col->addWidget(plainLabel(QStringLiteral("LabelNewUsername"), QStringLiteral("Ново корисничко име"),
-                                    this, 11));
-    EditUserChangeUsername = FormParts::edit(QStringLiteral("EditUserChangeUsername"), this);
+    col->addLayout(FormParts::header(SpeedButtonUserChangeNameBack,
+                                     plainLabel(QStringLiteral("LabelChangeNameTitle"),
+                                                QStringLiteral("Промени корисничко име"), this, 16, true),
+                                     nullptr));
+    col->addWidget(
+        plainLabel(QStringLiteral("LabelNewUsername"), QStringLiteral("Ново корисничко име"), this, 11));
+    EditUserChangeUsername = lineEdit(QStringLiteral("EditUserChangeUsername"), QString(), this);
     col->addWidget(EditUserChangeUsername);
     ButtonUserChangeUsernameSave =
         textButton(QStringLiteral("ButtonUserChangeUsernameSave"), QStringLiteral("Зачувај"), this);
@@ -89,26 +89,12 @@ void ChangeNamePage::ButtonUserChangeUsernameSaveClick()
 }
 
 // Reads the user's row again. The controller in use stays the one in use:
-// commands and subscriptions keep pointing at the same controller.
+// commands and subscriptions keep pointing at the same controller. A failure
+// is silent: the new name is already in ActiveUser.
 void ChangeNamePage::reloadActiveUser()
 {
     TUser &user = m_ctx.state.ActiveUser;
-    try {
-        const SqlResult row =
-            m_ctx.database.query(SqlStatement(QStringLiteral("SELECT * FROM korisnici WHERE k_id = :KID;"))
-                                     .bind(QStringLiteral("KID"), user.UserID));
-        if (!row.isEmpty()) {
-            const bool mainInUse = user.ActiveTopic == user.MainDeviceTopic;
-            user.Name = row.text(0, QStringLiteral("k_user"));
-            user.MainDeviceTopic = row.text(0, QStringLiteral("k_avtomatika"));
-            user.MainDeviceName = row.text(0, QStringLiteral("k_avtomatika_ime"));
-            user.AccessLvl = row.integer(0, QStringLiteral("k_tip"));
-            if (mainInUse)
-                user.ActiveDeviceName = user.MainDeviceName;
-        }
-    } catch (const SqlError &) {
-        // Silent: the new name is already in ActiveUser.
-    }
+    RefreshActiveUser(m_ctx.database, user, user.UserID, DeviceInUse::Kept);
     emit activeUserChanged();
 }
 

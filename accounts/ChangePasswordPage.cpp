@@ -1,11 +1,11 @@
 #include "accounts/ChangePasswordPage.h"
 
 #include "accounts/FormParts.h"
-#include "ui/FormControls.h"
 #include "accounts/PasswordDigest.h"
 #include "accounts/SqlConnection.h"
 #include "accounts/SqlError.h"
 #include "app/SharedState.h"
+#include "ui/FormControls.h"
 #include "ui/WindowServices.h"
 
 #include <QLabel>
@@ -23,12 +23,12 @@ ChangePasswordPage::ChangePasswordPage(PageContext &context, QWidget *parent) : 
         FormParts::backButton(QStringLiteral("SpeedButtonUserChangePasswordBack"), this);
     col->addLayout(FormParts::header(SpeedButtonUserChangePasswordBack,
                                      plainLabel(QStringLiteral("LabelChangePasswordTitle"),
-                                                      QStringLiteral("Промени лозинка"), this, 16, true),
+                                                QStringLiteral("Промени лозинка"), this, 16, true),
                                      nullptr));
     auto field = [this, col](const QString &labelName, const QString &text, const QString &editName,
                              const QString &buttonName, QToolButton *&button) {
         col->addWidget(plainLabel(labelName, text, this, 11));
-        QLineEdit *e = FormParts::edit(editName, this, 50, true);
+        QLineEdit *e = lineEdit(editName, QString(), this, true);
         button = showPasswordButton(buttonName, e);
         col->addWidget(e);
         return e;

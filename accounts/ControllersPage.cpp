@@ -1,11 +1,11 @@
 #include "accounts/ControllersPage.h"
 
-#include "ui/FormControls.h"
 #include "accounts/SqlConnection.h"
 #include "accounts/SqlError.h"
 #include "accounts/TDevice.h"
 #include "app/SharedState.h"
 #include "link/DeviceLink.h"
+#include "ui/FormControls.h"
 #include "ui/ListBox.h"
 #include "ui/WindowServices.h"
 
@@ -27,16 +27,16 @@ ControllersPage::ControllersPage(PageContext &context, QWidget *parent) : Page(c
     PanelDevicesActive = panel;
     panel->setObjectName(QStringLiteral("PanelDevicesActive"));
     auto *pl = new QVBoxLayout(panel);
-    LabelDevicesTitle = plainLabel(QStringLiteral("LabelDevicesTitle"),
-                                         QStringLiteral("Моментално активен"), panel, 12);
+    LabelDevicesTitle =
+        plainLabel(QStringLiteral("LabelDevicesTitle"), QStringLiteral("Моментално активен"), panel, 12);
     LabelDevicesCurrentlyActive =
         plainLabel(QStringLiteral("LabelDevicesCurrentlyActive"), QString(), panel, 20, true);
     pl->addWidget(LabelDevicesTitle);
     pl->addWidget(LabelDevicesCurrentlyActive);
     col->addWidget(panel);
 
-    col->addWidget(plainLabel(QStringLiteral("LabelDevicesListHeader"),
-                                    QStringLiteral("Постоечки уреди"), this, 14, true));
+    col->addWidget(plainLabel(QStringLiteral("LabelDevicesListHeader"), QStringLiteral("Постоечки уреди"),
+                              this, 14, true));
     listBoxDevices = new ListBox(this);
     listBoxDevices->setObjectName(QStringLiteral("listBoxDevices"));
     col->addWidget(listBoxDevices, 1);
@@ -130,8 +130,12 @@ void ControllersPage::BorderClick(TDevice *tile)
         t->SetActive(false, TDevice::ImageActive, TDevice::ImageInactive);
     tile->SetActive(true, TDevice::ImageActive, TDevice::ImageInactive);
     m_ctx.link.ConnectMQTT();
-    // The overview's controller name, the schedules and the panels follow.
+    // The overview's controller name, the schedules and the panels follow;
+    // a message shown there may outlast the window.
+    QPointer<ControllersPage> self(this);
     m_ctx.window.controllerChanged();
+    if (!self)
+        return;
     m_ctx.window.startFeedback(4000, QString(), true);
 }
 
@@ -158,9 +162,12 @@ void ControllersPage::DeviceRemove(TDevice *tile)
             for (TDevice *t : std::as_const(page.m_deviceTiles))
                 t->SetActive(false, TDevice::ImageActive, TDevice::ImageInactive);
             page.m_ctx.link.ConnectMQTT();
-            if (otherInUse)
-                page.m_ctx.window
-                    .controllerChanged(); // overview name, schedules and panels follow, as after a click
+            if (otherInUse) {
+                // The overview's name, the schedules and the panels follow, as after a click.
+                page.m_ctx.window.controllerChanged();
+                if (!self)
+                    return;
+            }
 
             bool failed = false;
             for (int i = 1; i <= 5; ++i) {

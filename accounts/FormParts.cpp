@@ -1,49 +1,38 @@
 #include "accounts/FormParts.h"
 
+#include "ui/PictureButton.h"
 #include "ui/PictureList.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QToolButton>
 
 namespace FormParts {
 
-QLineEdit *edit(const QString &name, QWidget *parent, int maxLength, bool masked)
+namespace {
+
+constexpr int headerIconSize = 28;
+
+QToolButton *pointing(QToolButton *button)
 {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(maxLength);
-    e->setMinimumHeight(35);
-    if (masked)
-        e->setEchoMode(QLineEdit::Password);
-    return e;
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
 }
 
-QToolButton *headerButton(const QString &name, const QIcon &icon, const QString &accessibleName,
-                          QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setIcon(icon);
-    b->setIconSize(QSize(28, 28));
-    b->setAutoRaise(true);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setAccessibleName(accessibleName);
-    b->setToolTip(accessibleName);
-    return b;
-}
+} // namespace
 
 QToolButton *backButton(const QString &name, QWidget *parent)
 {
-    return headerButton(name, PictureList::namedIcon(QStringLiteral("back")), QStringLiteral("Назад"),
-                        parent);
+    return pointing(
+        pictureButton(name, QStringLiteral("back"), QStringLiteral("Назад"), parent, headerIconSize));
 }
 
 QToolButton *infoButton(const QString &name, QWidget *parent)
 {
-    return headerButton(name, PictureList::buttons().icon(40), QStringLiteral("Помош"), parent);
+    // The information picture is one of the numbered button pictures.
+    QToolButton *button = pictureButton(name, QString(), QStringLiteral("Помош"), parent, headerIconSize);
+    button->setIcon(PictureList::buttons().icon(40));
+    return pointing(button);
 }
 
 QHBoxLayout *header(QWidget *left, QLabel *title, QWidget *right)

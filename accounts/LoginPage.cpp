@@ -151,9 +151,9 @@ void LoginPage::btnLoginClick()
             return;
         }
 
-        user.UserID = account.integer(0, QStringLiteral("k_id"));
+        // The row just read is the user: a failure to read it fails the login.
+        readActiveUser(account, 0, user);
         user.Password = editLoginPasswordEnter->text();
-        RefreshActiveUser(m_ctx.database, user, user.UserID);
         window.AccessChangeLook();
         window.showMainTabs(27);
         window.setMainTab(QStringLiteral("tabOverview"));
@@ -179,7 +179,8 @@ void LoginPage::btnLoginClick()
 void LoginPage::ButtonManagerLoginClick()
 {
     QPointer<LoginPage> self(this);
-    const bool in = installerLogin && installerLogin(EditLoginManagerUsername->text(), EditLoginManagerPassword->text());
+    const bool in =
+        installerLogin && installerLogin(EditLoginManagerUsername->text(), EditLoginManagerPassword->text());
     if (!self || in)
         return;
     LabelLoginManagerError->show();

@@ -3,22 +3,34 @@
 #include "accounts/SqlConnection.h"
 #include "accounts/TUser.h"
 
-void RefreshActiveUser(SqlConnection &database, TUser &user, int UserID)
+void readActiveUser(const SqlResult &rows, int row, TUser &user, DeviceInUse inUse)
+{
+    // Read into a copy first: a failing column leaves user untouched.
+    TUser read = user;
+    const bool mainInUse = user.ActiveTopic == user.MainDeviceTopic;
+    read.Name = rows.text(row, QStringLiteral("k_user"));
+    read.UserID = rows.integer(row, QStringLiteral("k_id"));
+    read.MainDeviceTopic = rows.text(row, QStringLiteral("k_avtomatika"));
+    read.MainDeviceName = rows.text(row, QStringLiteral("k_avtomatika_ime"));
+    read.AccessLvl = rows.integer(row, QStringLiteral("k_tip"));
+    if (inUse == DeviceInUse::Main) {
+        read.ActiveTopic = read.MainDeviceTopic;
+        read.ActiveDeviceName = read.MainDeviceName;
+    } else if (mainInUse) {
+        read.ActiveDeviceName = read.MainDeviceName;
+    }
+    user = std::move(read);
+}
+
+void RefreshActiveUser(SqlConnection &database, TUser &user, int UserID, DeviceInUse inUse)
 {
     try {
-        const SqlResult row =
+        const SqlResult rows =
             database.query(SqlStatement(QStringLiteral("SELECT * FROM korisnici WHERE k_id = :KID;"))
                                .bind(QStringLiteral("KID"), UserID));
-        if (row.isEmpty())
-            return;
-        user.Name = row.text(0, QStringLiteral("k_user"));
-        user.UserID = row.integer(0, QStringLiteral("k_id"));
-        user.ActiveTopic = row.text(0, QStringLiteral("k_avtomatika"));
-        user.MainDeviceTopic = row.text(0, QStringLiteral("k_avtomatika"));
-        user.ActiveDeviceName = row.text(0, QStringLiteral("k_avtomatika_ime"));
-        user.MainDeviceName = row.text(0, QStringLiteral("k_avtomatika_ime"));
-        user.AccessLvl = row.integer(0, QStringLiteral("k_tip"));
+        if (!rows.isEmpty())
+            readActiveUser(rows, 0, user, inUse);
     } catch (const std::exception &) {
-        // Silent: what was set before the error stays set.
+        // Silent: user stays as it was.
     }
 }

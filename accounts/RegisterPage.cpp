@@ -24,12 +24,6 @@ namespace {
 
 const QString retryText = QStringLiteral("Се појави грешка, обидете се повторно!");
 
-// Text bound as text: an empty edit stores empty text, never NULL.
-QVariant textValue(const QString &text)
-{
-    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
-}
-
 QLabel *fieldLabel(const QString &name, const QString &text, QWidget *parent)
 {
     return plainLabel(name, text, parent, 11);
@@ -77,11 +71,11 @@ RegisterPage::RegisterPage(PageContext &context, QWidget *parent) : Page(context
                             TabRegisterDevice, 14, true));
     d->addWidget(
         fieldLabel(QStringLiteral("LabelRegDeviceName"), QStringLiteral("Име на уредот"), TabRegisterDevice));
-    editRegDeviceName = FormParts::edit(QStringLiteral("editRegDeviceName"), TabRegisterDevice);
+    editRegDeviceName = lineEdit(QStringLiteral("editRegDeviceName"), QString(), TabRegisterDevice);
     d->addWidget(editRegDeviceName);
     d->addWidget(fieldLabel(QStringLiteral("LabelRegDeviceID"), QStringLiteral("Сериски бр. на уредот"),
                             TabRegisterDevice));
-    editRegDeviceID = FormParts::edit(QStringLiteral("editRegDeviceID"), TabRegisterDevice);
+    editRegDeviceID = lineEdit(QStringLiteral("editRegDeviceID"), QString(), TabRegisterDevice);
     d->addWidget(editRegDeviceID);
     ButtonRegisterNext =
         textButton(QStringLiteral("ButtonRegisterNext"), QStringLiteral("Следно"), TabRegisterDevice);
@@ -102,19 +96,20 @@ RegisterPage::RegisterPage(PageContext &context, QWidget *parent) : Page(context
     u->addWidget(plainLabel(QStringLiteral("LabelRegisterBlockUser"), QStringLiteral("Корисник"),
                             TabRegisterUser, 14, true));
     u->addWidget(fieldLabel(QStringLiteral("LabelRegUserName"), QStringLiteral("Име"), TabRegisterUser));
-    editRegUserName = FormParts::edit(QStringLiteral("editRegUserName"), TabRegisterUser);
+    editRegUserName = lineEdit(QStringLiteral("editRegUserName"), QString(), TabRegisterUser);
     u->addWidget(editRegUserName);
     u->addWidget(fieldLabel(QStringLiteral("LabelRegUserPass"), QStringLiteral("Лозинка"), TabRegisterUser));
-    editRegUserPass = FormParts::edit(QStringLiteral("editRegUserPass"), TabRegisterUser, 50, true);
+    editRegUserPass = lineEdit(QStringLiteral("editRegUserPass"), QString(), TabRegisterUser, true);
     SpeedButton2 = showPasswordButton(QStringLiteral("SpeedButton2"), editRegUserPass);
     u->addWidget(editRegUserPass);
     u->addWidget(fieldLabel(QStringLiteral("LabelRegUserConfPass"), QStringLiteral("Повтори лозинка"),
                             TabRegisterUser));
-    editRegUserConfPass = FormParts::edit(QStringLiteral("editRegUserConfPass"), TabRegisterUser, 50, true);
+    editRegUserConfPass = lineEdit(QStringLiteral("editRegUserConfPass"), QString(), TabRegisterUser, true);
     SpeedButton3 = showPasswordButton(QStringLiteral("SpeedButton3"), editRegUserConfPass);
     u->addWidget(editRegUserConfPass);
     u->addWidget(fieldLabel(QStringLiteral("LabelRegUserEmail"), QStringLiteral("Е-Пошта"), TabRegisterUser));
-    editRegUserEmail = FormParts::edit(QStringLiteral("editRegUserEmail"), TabRegisterUser, 100);
+    editRegUserEmail = lineEdit(QStringLiteral("editRegUserEmail"), QString(), TabRegisterUser);
+    editRegUserEmail->setMaxLength(100);
     u->addWidget(editRegUserEmail);
     btnRegCreate = textButton(QStringLiteral("btnRegCreate"), QStringLiteral("Креирај"), TabRegisterUser);
     u->addWidget(btnRegCreate);
@@ -248,24 +243,24 @@ void RegisterPage::btnRegCreateClick()
         QString values =
             QStringLiteral(":avtomatika,:ime,:user,:pass,:email,:salt,%1").arg(furtherUser ? 1 : 0);
         SqlStatement insert;
-        insert.bind(QStringLiteral("avtomatika"), textValue(serial))
-            .bind(QStringLiteral("ime"), textValue(editRegDeviceName->text()))
-            .bind(QStringLiteral("user"), textValue(userName))
+        insert.bind(QStringLiteral("avtomatika"), serial)
+            .bind(QStringLiteral("ime"), editRegDeviceName->text())
+            .bind(QStringLiteral("user"), userName)
             .bind(QStringLiteral("pass"), digest)
-            .bind(QStringLiteral("email"), textValue(editRegUserEmail->text()))
+            .bind(QStringLiteral("email"), editRegUserEmail->text())
             .bind(QStringLiteral("salt"), salt);
         if (furtherUser) {
             // The account's further controllers as the tile list holds them;
-            // an empty slot is two empty texts, a missing entry two NULLs.
+            // an empty slot is two empty texts (text is never bound as NULL),
+            // a missing entry two NULLs.
             const ControllersPage::TDevices none;
             const ControllersPage::TDevices &tiles = m_controllers ? m_controllers->DeviceTiles() : none;
             for (int i = 1; i <= 5; ++i) {
                 columns += QStringLiteral(",k_avtomatika_%1,k_avtomatika_%1_ime").arg(i);
                 values += QStringLiteral(",:slot%1,:slot%1name").arg(i);
                 const bool has = i < tiles.size();
-                insert.bind(QStringLiteral("slot%1").arg(i), has ? textValue(tiles[i]->ID) : QVariant());
-                insert.bind(QStringLiteral("slot%1name").arg(i),
-                            has ? textValue(tiles[i]->Name) : QVariant());
+                insert.bind(QStringLiteral("slot%1").arg(i), has ? QVariant(tiles[i]->ID) : QVariant());
+                insert.bind(QStringLiteral("slot%1name").arg(i), has ? QVariant(tiles[i]->Name) : QVariant());
             }
         }
         insert.text = QStringLiteral("INSERT INTO korisnici (%1) VALUES(%2)").arg(columns, values);

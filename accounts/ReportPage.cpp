@@ -5,6 +5,7 @@
 #include "app/DeploymentConfig.h"
 #include "app/SharedState.h"
 #include "ui/BackTitle.h"
+#include "ui/FormControls.h"
 #include "ui/LimitedTextEdit.h"
 #include "ui/WindowServices.h"
 
@@ -48,12 +49,11 @@ ReportPage::ReportPage(PageContext &context, QWidget *parent)
             [this] { m_ctx.window.slideTo(QStringLiteral("TabUserMain")); });
     column->addWidget(title);
 
-    LabelUserReportInstruction = new QLabel(
+    LabelUserReportInstruction = plainLabel(
+        QStringLiteral("LabelUserReportInstruction"),
         QStringLiteral(
             "Во кратки црти опишете го проблемот, од кога првпат се соочивте со него и неговата честота."),
         this);
-    LabelUserReportInstruction->setObjectName(QStringLiteral("LabelUserReportInstruction"));
-    LabelUserReportInstruction->setTextFormat(Qt::PlainText);
     LabelUserReportInstruction->setWordWrap(true);
     column->addWidget(LabelUserReportInstruction);
 
@@ -64,10 +64,8 @@ ReportPage::ReportPage(PageContext &context, QWidget *parent)
     MemoUserProblemReport->setTabChangesFocus(true);
     column->addWidget(MemoUserProblemReport, 1);
 
-    SpeedButtonUserErrorSend = new QPushButton(QStringLiteral("Прати"), this);
-    SpeedButtonUserErrorSend->setObjectName(QStringLiteral("SpeedButtonUserErrorSend"));
-    SpeedButtonUserErrorSend->setAccessibleName(QStringLiteral("Прати"));
-    SpeedButtonUserErrorSend->setMinimumHeight(35);
+    SpeedButtonUserErrorSend =
+        textButton(QStringLiteral("SpeedButtonUserErrorSend"), QStringLiteral("Прати"), this);
     connect(SpeedButtonUserErrorSend, &QPushButton::clicked, this,
             [this] { SpeedButtonUserErrorSendClick(); });
     column->addWidget(SpeedButtonUserErrorSend);
@@ -110,10 +108,8 @@ void ReportPage::SpeedButtonUserErrorSendClick()
     const QString body = ReportMailer::reportBody(user.Name, user.MainDeviceName, user.MainDeviceTopic,
                                                   m_ctx.clock.now(), memo);
     m_ctx.window.LoadingShow();
-    if (!m_worker.start(QStringLiteral("Termovia"), body, this, [this](bool sent) { reportDone(sent); })) {
-        m_ctx.window.LoadingHide();
-        return;
-    }
+    // Not busy (see above): the worker starts.
+    m_worker.start(QStringLiteral("Termovia"), body, this, [this](bool sent) { reportDone(sent); });
 }
 
 void ReportPage::reportDone(bool sent)

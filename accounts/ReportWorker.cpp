@@ -2,7 +2,6 @@
 
 #include "accounts/ReportMailer.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QMetaObject>
 #include <QObject>
@@ -24,7 +23,6 @@ bool ReportWorker::start(const QString &subject, const QString &body, QObject *r
         return false;
     join();
     m_busy = true;
-    m_lastFailure.clear();
     m_mailer = std::make_shared<ReportMailer>(m_database, m_options);
     const int run = ++*m_run;
     // Only values cross to the thread: the texts, the mailer, and the
@@ -45,7 +43,6 @@ bool ReportWorker::start(const QString &subject, const QString &body, QObject *r
                 if (!current || *current != run)
                     return;
                 m_busy = false;
-                m_lastFailure = failure;
                 join();
                 if (!ok)
                     qWarning().noquote() << "Problem report not sent:" << failure;

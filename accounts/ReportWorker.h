@@ -36,9 +36,6 @@ public:
     // The pending result is not delivered. Safe to call when idle.
     void stop();
 
-    // Why the last report failed (empty after a success).
-    QString lastFailure() const { return m_lastFailure; }
-
 private:
     void join();
 
@@ -47,7 +44,6 @@ private:
     std::shared_ptr<ReportMailer> m_mailer;
     std::thread m_thread;
     bool m_busy = false;
-    QString m_lastFailure;
     // Bumped by stop(): a result that arrives for an older run is dropped.
     std::shared_ptr<int> m_run;
 };

@@ -72,21 +72,14 @@ TDevice::TDevice(const QString &Name_, const QString &ID_, ListBox *Parent, bool
         Border->installEventFilter(this);
     }
     ListBoxItemDevice->setAccessibleName(Name);
-    if (Parent) {
+    if (Parent)
         Parent->addItem(ListBoxItemDevice);
-        m_inList = true;
-    }
 }
 
 TDevice *TDevice::CreateMain(const QString &Name, const QString &ID, ListBox *Parent, bool CanClick,
                              int ImageDevice, int ImgDeleteButton, QLabel *activeLabel)
 {
-    auto *tile = new TDevice(Name, ID, Parent, CanClick, ImageDevice, ImgDeleteButton, activeLabel);
-    tile->MainDeviceName = tile->Name;
-    tile->MainDeviceID = tile->ID;
-    if (tile->ButtonRemove)
-        tile->ButtonRemove->hide();
-    return tile;
+    return new TDevice(Name, ID, Parent, CanClick, ImageDevice, ImgDeleteButton, activeLabel);
 }
 
 TDevice::~TDevice()
@@ -102,7 +95,6 @@ void TDevice::Free()
         m_item->hide();
         m_item->setParent(nullptr); // leaves the list's layout now
     }
-    m_inList = false;
     deleteLater();
 }
 

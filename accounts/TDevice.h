@@ -28,21 +28,19 @@ public:
     // tile made active (LabelDevicesCurrentlyActive); may be null.
     TDevice(const QString &Name, const QString &ID, ListBox *Parent, bool CanClick, int ImageDevice,
             int ImgDeleteButton, QLabel *activeLabel = nullptr);
-    // The main controller's tile: MainDeviceName/MainDeviceID set, remove button hidden.
+    // The main controller's tile (made with ImgDeleteButton -1: the main
+    // controller is never removed).
     static TDevice *CreateMain(const QString &Name, const QString &ID, ListBox *Parent, bool CanClick,
                                int ImageDevice, int ImgDeleteButton, QLabel *activeLabel = nullptr);
     ~TDevice() override;
 
-    QString MainDeviceName;
     QString Name;
-    QString MainDeviceID;
     QString ID;
     bool Active = false;
 
     void SetActive(bool IsActive, int ImageActive, int ImageNotActive);
 
     bool isEmpty() const { return Name.isEmpty() && ID.isEmpty(); }
-    bool isShown() const { return m_inList; }
     QRgb fill() const { return m_fill; }
     int picture() const { return m_picture; }
 
@@ -71,5 +69,4 @@ private:
     QRgb m_fill = FillNormal;
     int m_picture = -1;
     bool m_canClick = false;
-    bool m_inList = false;
 };

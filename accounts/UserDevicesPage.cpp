@@ -2,10 +2,10 @@
 
 #include "accounts/ControllersPage.h"
 #include "accounts/FormParts.h"
-#include "ui/FormControls.h"
 #include "accounts/SqlConnection.h"
 #include "accounts/SqlError.h"
 #include "app/SharedState.h"
+#include "ui/FormControls.h"
 #include "ui/ListBox.h"
 #include "ui/WindowServices.h"
 
@@ -39,18 +39,18 @@ UserDevicesPage::UserDevicesPage(PageContext &context, ControllersPage &controll
         FormParts::backButton(QStringLiteral("SpeedButtonUserDevicesBack"), TabDevicesMain);
     mainCol->addLayout(FormParts::header(SpeedButtonUserDevicesBack,
                                          plainLabel(QStringLiteral("LabelUserDevicesTitle"),
-                                                          QStringLiteral("Уреди"), TabDevicesMain, 16, true),
+                                                    QStringLiteral("Уреди"), TabDevicesMain, 16, true),
                                          nullptr));
     LayoutDevicesAddNew = new QWidget(TabDevicesMain);
     LayoutDevicesAddNew->setObjectName(QStringLiteral("LayoutDevicesAddNew"));
     auto *addRow = new QVBoxLayout(LayoutDevicesAddNew);
     addRow->setContentsMargins(0, 0, 0, 0);
     SpeedButtonDevicesAddNew = textButton(QStringLiteral("SpeedButtonDevicesAddNew"),
-                                                 QStringLiteral("Внеси нов уред"), LayoutDevicesAddNew);
+                                          QStringLiteral("Внеси нов уред"), LayoutDevicesAddNew);
     addRow->addWidget(SpeedButtonDevicesAddNew);
     mainCol->addWidget(LayoutDevicesAddNew);
     mainCol->addWidget(plainLabel(QStringLiteral("LabelUserDevicesListHeader"),
-                                        QStringLiteral("Постоечки уреди"), TabDevicesMain, 14, true));
+                                  QStringLiteral("Постоечки уреди"), TabDevicesMain, 14, true));
     ListBoxUserDevices = new ListBox(TabDevicesMain);
     ListBoxUserDevices->setObjectName(QStringLiteral("ListBoxUserDevices"));
     mainCol->addWidget(ListBoxUserDevices, 1);
@@ -61,21 +61,19 @@ UserDevicesPage::UserDevicesPage(PageContext &context, ControllersPage &controll
     auto *newCol = new QVBoxLayout(TabDevicesNew);
     SpeedButtonDevicesNewBack =
         FormParts::backButton(QStringLiteral("SpeedButtonDevicesNewBack"), TabDevicesNew);
-    newCol->addLayout(
-        FormParts::header(SpeedButtonDevicesNewBack,
-                          plainLabel(QStringLiteral("LabelDevicesNewTitle"),
-                                           QStringLiteral("Внеси нов уред"), TabDevicesNew, 16, true),
-                          nullptr));
-    newCol->addWidget(plainLabel(QStringLiteral("LabelDeviceID"),
-                                       QStringLiteral("Сериски број на уред"), TabDevicesNew));
-    EditDeviceID = FormParts::edit(QStringLiteral("EditDeviceID"), TabDevicesNew);
+    newCol->addLayout(FormParts::header(SpeedButtonDevicesNewBack,
+                                        plainLabel(QStringLiteral("LabelDevicesNewTitle"),
+                                                   QStringLiteral("Внеси нов уред"), TabDevicesNew, 16, true),
+                                        nullptr));
+    newCol->addWidget(
+        plainLabel(QStringLiteral("LabelDeviceID"), QStringLiteral("Сериски број на уред"), TabDevicesNew));
+    EditDeviceID = lineEdit(QStringLiteral("EditDeviceID"), QString(), TabDevicesNew);
     newCol->addWidget(EditDeviceID);
     newCol->addWidget(
         plainLabel(QStringLiteral("LabelDeviceName"), QStringLiteral("Име на уред"), TabDevicesNew));
-    EditDeviceName = FormParts::edit(QStringLiteral("EditDeviceName"), TabDevicesNew);
+    EditDeviceName = lineEdit(QStringLiteral("EditDeviceName"), QString(), TabDevicesNew);
     newCol->addWidget(EditDeviceName);
-    ButtonDeviceAdd =
-        textButton(QStringLiteral("ButtonDeviceAdd"), QStringLiteral("Внеси"), TabDevicesNew);
+    ButtonDeviceAdd = textButton(QStringLiteral("ButtonDeviceAdd"), QStringLiteral("Внеси"), TabDevicesNew);
     newCol->addWidget(ButtonDeviceAdd);
     newCol->addStretch(1);
     TabControlDevices->addWidget(TabDevicesNew);
@@ -159,7 +157,7 @@ void UserDevicesPage::ButtonDeviceAddClick()
                     "WHERE k_avtomatika = :MainDev AND (k_avtomatika_%1 IS NULL OR k_avtomatika_%1 = '')")
                     .arg(slot))
                 .bind(QStringLiteral("DevID"), serial)
-                .bind(QStringLiteral("DevName"), name.isNull() ? QStringLiteral("") : name)
+                .bind(QStringLiteral("DevName"), name)
                 .bind(QStringLiteral("MainDev"), m_ctx.state.ActiveUser.MainDeviceTopic));
         if (changed <= 0) {
             window.MsgInfo(addFailedText);

@@ -1,12 +1,12 @@
 #include "accounts/UsersPage.h"
 
 #include "accounts/FormParts.h"
-#include "ui/FormControls.h"
 #include "accounts/RegisterPage.h"
 #include "accounts/SqlConnection.h"
 #include "accounts/SqlError.h"
 #include "accounts/TProfileField.h"
 #include "app/SharedState.h"
+#include "ui/FormControls.h"
 #include "ui/ListBox.h"
 #include "ui/WindowServices.h"
 
@@ -28,8 +28,7 @@ UsersPage::UsersPage(PageContext &context, QWidget *parent) : Page(context, pare
     SpeedButtonUserUsersBack = FormParts::backButton(QStringLiteral("SpeedButtonUserUsersBack"), this);
     col->addLayout(FormParts::header(
         SpeedButtonUserUsersBack,
-        plainLabel(QStringLiteral("LabelUsersTitle"), QStringLiteral("Корисници"), this, 16, true),
-        nullptr));
+        plainLabel(QStringLiteral("LabelUsersTitle"), QStringLiteral("Корисници"), this, 16, true), nullptr));
     btnPCreateNewUser =
         textButton(QStringLiteral("btnPCreateNewUser"), QStringLiteral("Креирај нов корисник"), this);
     col->addWidget(btnPCreateNewUser);
@@ -72,9 +71,12 @@ void UsersPage::fillUsers()
         const SqlResult users = m_ctx.database.query(
             SqlStatement(QStringLiteral("SELECT * FROM korisnici WHERE k_avtomatika = :avtomatika"))
                 .bind(QStringLiteral("avtomatika"), m_ctx.state.ActiveUser.MainDeviceTopic));
-        for (int row = 0; row < users.rowCount(); ++row)
-            addRow(users.text(row, QStringLiteral("k_user")),
-                   users.integer(row, QStringLiteral("k_tip")) == 0);
+        for (int row = 0; row < users.rowCount(); ++row) {
+            const QString name = users.text(row, QStringLiteral("k_user"));
+            TProfileField *field = addRow(name, users.integer(row, QStringLiteral("k_tip")) == 0);
+            if (name == m_ctx.state.ActiveUser.Name)
+                m_activeUserRow = field;
+        }
     } catch (const SqlError &) {
         m_ctx.window.MsgInfo(
             QStringLiteral("Се појави грешка при превземање на податоците за останатите корисници!"));
@@ -93,17 +95,19 @@ void UsersPage::clearUsers()
     for (TProfileField *field : std::as_const(ProfileFields))
         field->Free();
     ProfileFields.clear();
+    m_activeUserRow = nullptr;
     ActiveUserCredentials(m_ctx.state.ActiveUser);
+}
+
+void UsersPage::showActiveUserName()
+{
+    if (m_activeUserRow && ProfileFields.contains(m_activeUserRow.data()))
+        m_activeUserRow->setName(m_ctx.state.ActiveUser.Name);
 }
 
 void UsersPage::ActiveUserCredentials(const TUser &)
 {
     lblPNumUsers->setText(QString::number(ProfileFields.size()));
-}
-
-void UsersPage::opened()
-{
-    ActiveUserCredentials(m_ctx.state.ActiveUser);
 }
 
 void UsersPage::btnPCreateNewUserClick()
@@ -132,6 +136,8 @@ void UsersPage::BtnClckDelete(TProfileField *field)
         UsersPage &page = *self;
         TProfileField *row = guard.data();
         row->showDeleting(true);
+        // The statement holds up the event loop: the indicator is painted now.
+        row->row()->repaint();
         int affected = 0;
         try {
             affected = page.m_ctx.database.execute(

@@ -3,6 +3,7 @@
 #include "ui/Page.h"
 
 #include <QList>
+#include <QPointer>
 
 class ListBox;
 class QLabel;
@@ -30,13 +31,14 @@ public:
     // A user just created by this administrator.
     void appendUser(const QString &name);
     void clearUsers();
-    // lblPNumUsers shows the number of rows.
+    // The logged-in user renamed himself: his row shows the new name.
+    void showActiveUserName();
+    // lblPNumUsers shows the number of rows; every change of the rows calls it.
     void ActiveUserCredentials(const TUser &user);
 
     void btnPCreateNewUserClick();
     void BtnClckDelete(TProfileField *field);
 
-    void opened() override;
     void onLogin() override;
     void onLogout() override;
     void applyAccess() override;
@@ -52,4 +54,5 @@ public:
 private:
     TProfileField *addRow(const QString &name, bool admin);
     RegisterPage *m_register = nullptr;
+    QPointer<TProfileField> m_activeUserRow; // the logged-in user's own row
 };

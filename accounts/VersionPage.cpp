@@ -3,6 +3,7 @@
 #include "accounts/SqlConnection.h"
 #include "accounts/SqlError.h"
 #include "ui/BackTitle.h"
+#include "ui/FormControls.h"
 #include "ui/WindowServices.h"
 
 #include <QGroupBox>
@@ -18,22 +19,12 @@ const QString errorText = QStringLiteral("Се појави грешка. Оби
 const QString latestText = QStringLiteral("Ја имате најновата верзија на софтверот");
 const QString newerText = QStringLiteral("Има нова верзија на софтверот ");
 
-QLabel *textLabel(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText); // texts from the database are never markup
-    return label;
-}
-
 // A box with a caption on the left and a value label on the right.
 QGroupBox *valueBox(const QString &caption, QLabel *value, QWidget *parent)
 {
     auto *box = new QGroupBox(parent);
     auto *row = new QHBoxLayout(box);
-    auto *label = new QLabel(caption, box);
-    label->setTextFormat(Qt::PlainText);
-    row->addWidget(label);
+    row->addWidget(plainLabel(QString(), caption, box));
     row->addWidget(value, 1);
     value->setParent(box);
     return box;
@@ -53,15 +44,14 @@ VersionPage::VersionPage(PageContext &context, std::function<QString()> runningV
             [this] { m_ctx.window.slideTo(QStringLiteral("TabUserMain")); });
     column->addWidget(title);
 
-    LabelUserVersionCurrent = textLabel(QStringLiteral("LabelUserVersionCurrent"), QStringLiteral("/"), this);
+    LabelUserVersionCurrent =
+        plainLabel(QStringLiteral("LabelUserVersionCurrent"), QStringLiteral("/"), this);
     column->addWidget(valueBox(QStringLiteral("Постоечка верзија:"), LabelUserVersionCurrent, this));
-    LabelUserVersionLatest = textLabel(QStringLiteral("LabelUserVersionLatest"), QString(), this);
+    LabelUserVersionLatest = plainLabel(QStringLiteral("LabelUserVersionLatest"), QString(), this);
     column->addWidget(valueBox(QStringLiteral("Најнова верзија:"), LabelUserVersionLatest, this));
 
-    SpeedButtonUserVersionCheck = new QPushButton(QStringLiteral("Провери последна верзија"), this);
-    SpeedButtonUserVersionCheck->setObjectName(QStringLiteral("SpeedButtonUserVersionCheck"));
-    SpeedButtonUserVersionCheck->setAccessibleName(QStringLiteral("Провери последна верзија"));
-    SpeedButtonUserVersionCheck->setMinimumHeight(35);
+    SpeedButtonUserVersionCheck = textButton(QStringLiteral("SpeedButtonUserVersionCheck"),
+                                             QStringLiteral("Провери последна верзија"), this);
     connect(SpeedButtonUserVersionCheck, &QPushButton::clicked, this,
             [this] { SpeedButtonUserVersionCheckClick(); });
     column->addWidget(SpeedButtonUserVersionCheck);
@@ -76,14 +66,11 @@ VersionPage::VersionPage(PageContext &context, std::function<QString()> runningV
     auto *content = new QWidget;
     auto *stack = new QVBoxLayout(content);
     stack->setContentsMargins(4, 4, 4, 4);
-    LabelUserVersionInfo = textLabel(QStringLiteral("LabelUserVersionInfo"), QString(), content);
+    LabelUserVersionInfo = plainLabel(QStringLiteral("LabelUserVersionInfo"), QString(), content);
     LabelUserVersionDescriptionTitle =
-        textLabel(QStringLiteral("LabelUserVersionDescriptionTitle"), QString(), content);
+        plainLabel(QStringLiteral("LabelUserVersionDescriptionTitle"), QString(), content, 0, true);
     LabelUserVersionDescriptionBody =
-        textLabel(QStringLiteral("LabelUserVersionDescriptionBody"), QString(), content);
-    QFont bold = LabelUserVersionDescriptionTitle->font();
-    bold.setBold(true);
-    LabelUserVersionDescriptionTitle->setFont(bold);
+        plainLabel(QStringLiteral("LabelUserVersionDescriptionBody"), QString(), content);
     for (QLabel *label :
          {LabelUserVersionInfo, LabelUserVersionDescriptionTitle, LabelUserVersionDescriptionBody}) {
         label->setWordWrap(true);

@@ -160,7 +160,7 @@ void TestControllersPage::tilesOfTheAccount()
     // The main controller is the active one; names are plain text.
     TDevice *main = c.page->DeviceTiles().first();
     QVERIFY(main->Active);
-    QCOMPARE(main->MainDeviceID, QStringLiteral("TV0001"));
+    QCOMPARE(main->ID, QStringLiteral("TV0001"));
     QCOMPARE(main->fill(), TDevice::FillActive);
     QCOMPARE(main->picture(), TDevice::ImageActive);
     QCOMPARE(c.page->LabelDevicesCurrentlyActive->text(), QStringLiteral("Куќа"));

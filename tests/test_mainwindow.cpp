@@ -47,7 +47,6 @@
 #include "ui/TabSets.h"
 #include "ui/TfrmMain.h"
 #include "ui/TitleStrip.h"
-#include <QListWidget>
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -56,6 +55,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSettings>
@@ -180,6 +180,7 @@ private slots:
     void furtherUserGetsRestrictedLook();
     void archiveFromTheOverview();
     void ownerAccountFromRegistrationToNewLogin();
+    void renamedUserShowsInTheUsersList();
     void modeChoice();
     void schedulesAcrossPages();
     void repeatedStartAndCloseWhilePolling();
@@ -841,6 +842,32 @@ void TestMainWindow::ownerAccountFromRegistrationToNewLogin()
     QCOMPARE(w->state().LoginMode, 1);
     QCOMPARE(w->state().ActiveUser.Name, QStringLiteral("pomosnik.nov"));
     QCOMPARE(w->state().ActiveUser.ActiveTopic, QStringLiteral("TV0004"));
+}
+
+void TestMainWindow::renamedUserShowsInTheUsersList()
+{
+    Fixture f;
+    QVERIFY(f.broker.start());
+    auto w = f.start();
+    QTRY_VERIFY(w->databaseTaskDone());
+    DialogWatcher watcher;
+    logInThroughThePage(*w, QStringLiteral("demo"), QStringLiteral("demo1234"));
+    QCOMPARE(userNames(*w), (QStringList{"demo", "marija"}));
+    QTRY_VERIFY_WITH_TIMEOUT(!covered(*w), 5000);
+
+    clickTab(*w, QStringLiteral("TabUser"));
+    ProfilePage *profile = w->page<ProfilePage>();
+    QTest::mouseClick(profile->SpeedButtonUserChangeUsername, Qt::LeftButton);
+    ChangeNamePage *rename = w->page<ChangeNamePage>();
+    replaceText(rename->EditUserChangeUsername, QStringLiteral("demo.novo"));
+    QTest::mouseClick(rename->ButtonUserChangeUsernameSave, Qt::LeftButton);
+    QCOMPARE(watcher.texts().last(), QStringLiteral("Успешно е променато корисничкото име."));
+
+    // The users list shows the new name in the old one's place, without a new login.
+    QTest::mouseClick(profile->SpeedButtonUserUsers, Qt::LeftButton);
+    QCOMPARE(current(*w, "TabUser"), QStringLiteral("TabUserUsers"));
+    QCOMPARE(userNames(*w), (QStringList{"demo.novo", "marija"}));
+    QCOMPARE(w->page<UsersPage>()->lblPNumUsers->text(), QStringLiteral("2"));
 }
 
 void TestMainWindow::modeChoice()

@@ -69,6 +69,28 @@ struct Users : AccountSession {
     }
 };
 
+// Where a widget was painted while its row was deleting.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget *widget, TProfileField *field) : m_widget(widget), m_field(field)
+    {
+        widget->installEventFilter(this);
+    }
+    QList<QRect> paintedAt;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint && m_field->isDeleting())
+            paintedAt << m_widget->geometry();
+        return false;
+    }
+
+private:
+    QWidget *m_widget;
+    TProfileField *m_field;
+};
+
 } // namespace
 
 class TestUsersPage : public QObject {
@@ -180,8 +202,14 @@ void TestUsersPage::deleteRefused()
         QVERIFY(u.takeDatabaseAway());
 
     TProfileField *row = u.field(QStringLiteral("marija"));
+    // The statement holds up the event loop: the indicator is painted before
+    // it runs, in the delete button's place.
+    const QRect buttonPlace = u.deleteButton(row)->geometry();
+    PaintWatch indicator(row->row()->findChild<BusyIndicator *>(), row);
     QTest::mouseClick(u.deleteButton(row), Qt::LeftButton);
     QCOMPARE(u.window().calls, (QStringList{askDelete, deleteFailed}));
+    QVERIFY(!indicator.paintedAt.isEmpty());
+    QCOMPARE(indicator.paintedAt.first(), buttonPlace);
     // The row stays, with its delete button back and the indicator stopped.
     QCOMPARE(u.names(), (QStringList{QStringLiteral("demo"), QStringLiteral("marija")}));
     QVERIFY(u.deleteButton(row)->isVisible());

@@ -124,6 +124,7 @@ void TfrmMain::createPages()
     users->setRegisterPage(registration);
     connect(login->btnNewUser, &QPushButton::clicked, registration, &RegisterPage::btnNewUserClick);
     connect(rename, &ChangeNamePage::activeUserChanged, profile, &ProfilePage::showUserName);
+    connect(rename, &ChangeNamePage::activeUserChanged, users, &UsersPage::showActiveUserName);
 }
 
 void TfrmMain::wireInstaller(LoginPage *login, InstallerPage *installer)
