@@ -123,10 +123,7 @@ public:
         if (!writeTodaysArchive())
             return false;
         DeploymentConfig c = m_db.config();
-        c.brokerHost = m_broker.host();
-        c.brokerPort = m_broker.port();
-        c.brokerUser = m_broker.user();
-        c.brokerPassword = m_broker.password();
+        m_broker.fillIn(c);
         m_window = std::make_unique<TfrmMain>(c, m_dir.filePath(QStringLiteral("Termovia/Termovia.ini")));
         m_window->show();
         return waitFor([this] { return m_window->databaseTaskDone(); }, 30000);

@@ -45,8 +45,7 @@ void TestClock::init()
     m_broker = std::make_unique<BrokerProcess>();
     QVERIFY(m_broker->start());
     DeploymentConfig config;
-    config.brokerHost = m_broker->host();
-    config.brokerPort = m_broker->port();
+    m_broker->fillIn(config);
     m_h = std::make_unique<PageHarness>(config);
     m_h->window.mainTab = QStringLiteral("tabOverview");
     m_page = std::make_unique<ClockPage>(m_h->context);

@@ -158,8 +158,7 @@ void TestFeedback::followUpGoesToTheBrokerOnce()
     BrokerProcess broker;
     QVERIFY(broker.start());
     DeploymentConfig config;
-    config.brokerHost = broker.host();
-    config.brokerPort = broker.port();
+    broker.fillIn(config);
     Window w;
     w.state.ActiveUser.ActiveTopic = QStringLiteral("SER9");
     w.state.LoginMode = 1;

@@ -54,10 +54,7 @@ struct Installer {
     {
         DeploymentConfig c = db.config();
         if (broker) {
-            c.brokerHost = broker->host();
-            c.brokerPort = broker->port();
-            c.brokerUser = broker->user();
-            c.brokerPassword = broker->password();
+            broker->fillIn(c);
         }
         if (builtIn) {
             c.installerUser = builtInUser;

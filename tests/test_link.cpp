@@ -131,10 +131,7 @@ private:
 DeploymentConfig configFor(const BrokerProcess &broker)
 {
     DeploymentConfig config;
-    config.brokerHost = broker.host();
-    config.brokerPort = broker.port();
-    config.brokerUser = broker.user();
-    config.brokerPassword = broker.password();
+    broker.fillIn(config);
     return config;
 }
 

@@ -78,8 +78,7 @@ void TestLogin::init()
     m_broker = std::make_unique<BrokerProcess>();
     QVERIFY(m_broker->start());
     DeploymentConfig config = m_db->config();
-    config.brokerHost = m_broker->host();
-    config.brokerPort = m_broker->port();
+    m_broker->fillIn(config);
     m_h = std::make_unique<PageHarness>(config);
     QVERIFY(m_h->connectDatabase());
     m_page = std::make_unique<LoginPage>(m_h->context);

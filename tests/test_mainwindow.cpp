@@ -83,10 +83,7 @@ struct Fixture {
     DeploymentConfig config() const
     {
         DeploymentConfig c = db.config();
-        c.brokerHost = broker.host();
-        c.brokerPort = broker.port();
-        c.brokerUser = broker.user();
-        c.brokerPassword = broker.password();
+        broker.fillIn(c);
         return c;
     }
 

@@ -144,8 +144,7 @@ void TestProfile::logoutAsksFirst()
     BrokerProcess broker;
     QVERIFY(broker.start());
     DeploymentConfig config = m_db->config();
-    config.brokerHost = broker.host();
-    config.brokerPort = broker.port();
+    broker.fillIn(config);
     PageHarness h(config);
     QVERIFY(h.connectDatabase());
     ProfilePage profile(h.context);

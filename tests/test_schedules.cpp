@@ -36,8 +36,7 @@ const QString kSerial = QStringLiteral("SCHED1");
 DeploymentConfig configFor(const BrokerProcess &broker)
 {
     DeploymentConfig config;
-    config.brokerHost = broker.host();
-    config.brokerPort = broker.port();
+    broker.fillIn(config);
     return config;
 }
 

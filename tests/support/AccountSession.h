@@ -22,10 +22,7 @@ struct AccountSession {
     void useBroker(const BrokerProcess &broker)
     {
         DeploymentConfig c = db.config();
-        c.brokerHost = broker.host();
-        c.brokerPort = broker.port();
-        c.brokerUser = broker.user();
-        c.brokerPassword = broker.password();
+        broker.fillIn(c);
         h = std::make_unique<PageHarness>(c);
     }
 

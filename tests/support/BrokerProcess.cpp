@@ -87,3 +87,11 @@ bool BrokerProcess::publish(const QString &topic, const QString &payload) const
     args << QStringLiteral("-t") << topic << QStringLiteral("-m") << payload;
     return QProcess::execute(QStringLiteral("mosquitto_pub"), args) == 0;
 }
+
+void BrokerProcess::fillIn(DeploymentConfig &config) const
+{
+    config.brokerHost = host();
+    config.brokerPort = m_port;
+    config.brokerUser = m_user;
+    config.brokerPassword = m_password;
+}

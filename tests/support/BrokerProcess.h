@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/DeploymentConfig.h"
+
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -21,6 +23,9 @@ public:
     QString user() const { return m_user; }
     QString password() const { return m_password; }
     QByteArray log() const;
+
+    // Points a deployment at this broker: host, port, user and password.
+    void fillIn(DeploymentConfig &config) const;
 
     // Publishes one message as a peer would (mosquitto_pub, with the broker's
     // credentials); true when it went out.
