@@ -83,10 +83,11 @@ void TestMessages::okOnlyRoutinesCentreOk()
         QCOMPARE(d->ButtonOk->x(), (TFrmMessage::designWidth - d->ButtonOk->width()) / 2);
         QVERIFY(!d->GlyphMessage->pixmap().isNull());
         checked = true;
-        QTest::keyClick(d, Qt::Key_Escape);  // Escape closes an OK-only dialog as well
+        QTest::keyClick(d, Qt::Key_Escape); // Escape closes an OK-only dialog as well
     });
     using Routine = void (*)(QWidget *, const QString &);
-    const Routine routines[] = {Messages::MsgWarning, Messages::MsgError, Messages::MsgSuccess, Messages::MsgInfo};
+    const Routine routines[] = {Messages::MsgWarning, Messages::MsgError, Messages::MsgSuccess,
+                                Messages::MsgInfo};
     routines[routine](nullptr, QStringLiteral("x"));
     QVERIFY(checked);
 }
@@ -128,13 +129,14 @@ void TestMessages::nestedDialogsCloseInReverseOrder()
         QPointer<QWidget> outer = QApplication::activeModalWidget();
         Messages::MsgWarning(nullptr, QStringLiteral("inner"));
         order << QStringLiteral("inner closed");
-        QVERIFY(outer);  // the outer dialog survived the inner one
+        QVERIFY(outer); // the outer dialog survived the inner one
     });
     Messages::MsgInfo(nullptr, QStringLiteral("outer"));
     order << QStringLiteral("outer closed");
     QCOMPARE(order, (QStringList{QStringLiteral("inner closed"), QStringLiteral("outer closed")}));
     const QWidgetList left = QApplication::topLevelWidgets();
-    QVERIFY(std::none_of(left.cbegin(), left.cend(), [](QWidget *w) { return qobject_cast<TFrmMessage *>(w); }));
+    QVERIFY(
+        std::none_of(left.cbegin(), left.cend(), [](QWidget *w) { return qobject_cast<TFrmMessage *>(w); }));
 }
 
 void TestMessages::coverSwallowsClicks()

@@ -28,10 +28,10 @@ const QList<int> kMessages = {0, 1, 2, 3, 4};
 const QList<int> kRowSymbols = {0, 1, 2, 3, 4};
 
 const QStringList kNames =
-    QStringLiteral(
-        "tab-login tab-register tab-installer tab-overview tab-settings tab-devices tab-profile "
-        "tab-exit title-minimize title-maximize title-restore title-close app logo background eye "
-        "back logout schedule archive clock schematic add delete user admin-badge admin thermometer power-on power-off reload")
+    QStringLiteral("tab-login tab-register tab-installer tab-overview tab-settings tab-devices tab-profile "
+                   "tab-exit title-minimize title-maximize title-restore title-close app logo background eye "
+                   "back logout schedule archive clock schematic add delete user admin-badge admin "
+                   "thermometer power-on power-off reload")
         .split(u' ');
 
 // Share of pixels that are not fully transparent.

@@ -39,7 +39,8 @@ void TestSettings::roundTrip()
 {
     QTemporaryDir dir;
     SettingsFile file(dir.filePath("Termovia/Termovia.ini"));
-    QVERIFY(file.writeLogin(QStringLiteral("Марија O'Neil, \"x\""), QStringLiteral("лозинка;=1"), QStringLiteral("de")));
+    QVERIFY(file.writeLogin(QStringLiteral("Марија O'Neil, \"x\""), QStringLiteral("лозинка;=1"),
+                            QStringLiteral("de")));
     // Created private (the "User" bits only repeat the owner's for the file's owner).
     const QFileDevice::Permissions user =
         QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
@@ -108,7 +109,8 @@ void TestSettings::fileIsPrivateAndKeepsUnknownKeys()
     }
     SettingsFile file(path);
     QVERIFY(file.writeLogin(QStringLiteral("u"), QStringLiteral("secret"), QStringLiteral("mk")));
-    QCOMPARE(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+    QCOMPARE(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                         QFileDevice::WriteGroup | QFileDevice::WriteOther),
              QFileDevice::Permissions());
     QSettings check(path, QSettings::IniFormat);
     QCOMPARE(check.value("Extra/Kept").toString(), QStringLiteral("yes"));

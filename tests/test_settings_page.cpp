@@ -73,8 +73,7 @@ void TestSettingsPage::init()
     m_broker = std::make_unique<BrokerProcess>();
     QVERIFY(m_broker->start());
     DeploymentConfig config = m_db->config();
-    config.brokerHost = m_broker->host();
-    config.brokerPort = m_broker->port();
+    m_broker->fillIn(config);
     m_h = std::make_unique<PageHarness>(config);
     QVERIFY(m_h->connectDatabase());
     m_panels = std::make_unique<PanelEngine>(m_h->context);
@@ -255,7 +254,8 @@ void TestSettingsPage::fieldsDriveTheController()
     const int choiceReg = choice.TargetRegs.value(0);
     auto *second = choice.item<QRadioButton>(TDynamicField::SecondChoice);
     m_page->listBoxSettings->ensureWidgetVisible(second);
-    QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(15, second->height() / 2)); // its caption does not answer
+    QTest::mouseClick(second, Qt::LeftButton, {},
+                      QPoint(15, second->height() / 2)); // its caption does not answer
     QVERIFY(m_out->waitFor(QStringLiteral("TV0001/Out 3;6;%1;0;").arg(choiceReg)));
     m_h->state.CommandPending = false;
 

@@ -430,8 +430,8 @@ void TestSimulator::startingSchedulesAndAFullList()
 {
     // Entries given at start are listed like added ones.
     Simulator sim;
-    QVERIFY(sim.start(m_broker, {"--serial", "FULL", "--seed", "5", "--schedule", "80,6,30,2,1,55", "--schedule",
-                                 "1,22,0,3,0,40"}));
+    QVERIFY(sim.start(m_broker, {"--serial", "FULL", "--seed", "5", "--schedule", "80,6,30,2,1,55",
+                                 "--schedule", "1,22,0,3,0,40"}));
     QVERIFY(sim.waitServing(m_probe, "FULL"));
     QCOMPARE(listSchedules(m_probe, "FULL", 3),
              (QList<QByteArray>{"11;9;1;3;1;6;30;0;2;1;0;55;", "11;9;2;3;3;6;30;0;2;1;0;55;",
@@ -441,7 +441,8 @@ void TestSimulator::startingSchedulesAndAFullList()
     m_probe.publish("FULL/Out", "1;11;");
     for (int output = 1; output <= 4; ++output)
         for (int hour = 6; hour < 10; ++hour)
-            m_probe.publish("FULL/Out", QStringLiteral("9;8;127;%1;00;00;%2;1;0;50;").arg(hour).arg(output).toLatin1());
+            m_probe.publish("FULL/Out",
+                            QStringLiteral("9;8;127;%1;00;00;%2;1;0;50;").arg(hour).arg(output).toLatin1());
     m_probe.publish("FULL/Out", "9;8;64;23;00;00;1;1;0;50;"); // one too many: refused
     const QList<QByteArray> full = listSchedules(m_probe, "FULL", 112);
     QCOMPARE(full.size(), 112);
