@@ -19,6 +19,7 @@
 #include "support/SimulatorProcess.h"
 #include "support/TestDatabase.h"
 #include "support/TopicRecorder.h"
+#include "support/Typing.h"
 
 #include <QApplication>
 #include <QEasingCurve>
@@ -144,12 +145,6 @@ void clickRow(QListWidget *list, int row, bool twice = false)
 }
 
 // Types text as key presses (QTest::keyClicks takes ASCII only).
-void typeText(QWidget *w, const QString &text)
-{
-    for (QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 // A holding-register answer for registers start .. start + 49 whose register r
 // carries value(r).
 QString holdingAnswer(int start, const std::function<QString(int)> &value)

@@ -37,6 +37,7 @@
 #include "support/SimulatorProcess.h"
 #include "support/TestDatabase.h"
 #include "support/TopicRecorder.h"
+#include "support/Typing.h"
 #include "support/VisibleTabs.h"
 #include "ui/CoverLayer.h"
 #include "ui/ListBox.h"
@@ -707,17 +708,11 @@ void TestMainWindow::furtherUserGetsRestrictedLook()
 }
 
 // Types text key by key into a field, as a person does (Cyrillic included).
-void typeInto(QWidget *field, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 void replaceText(QLineEdit *field, const QString &text)
 {
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Delete);
-    typeInto(field, text);
+    typeText(field, text);
 }
 
 void logInThroughThePage(TfrmMain &w, const QString &user, const QString &password)
@@ -744,13 +739,13 @@ void TestMainWindow::ownerAccountFromRegistrationToNewLogin()
     QTest::mouseClick(w->page<LoginPage>()->btnNewUser, Qt::LeftButton);
     QCOMPARE(w->currentMainTab(), QStringLiteral("tabRegister"));
     RegisterPage *reg = w->page<RegisterPage>();
-    typeInto(reg->editRegDeviceName, QStringLiteral("Нова куќа"));
-    typeInto(reg->editRegDeviceID, QStringLiteral("TV0004"));
+    typeText(reg->editRegDeviceName, QStringLiteral("Нова куќа"));
+    typeText(reg->editRegDeviceID, QStringLiteral("TV0004"));
     QTest::mouseClick(reg->ButtonRegisterNext, Qt::LeftButton);
     QCOMPARE(reg->TabControlRegister->currentWidget(), reg->TabRegisterUser);
-    typeInto(reg->editRegUserName, QStringLiteral("nov.sopstvenik"));
-    typeInto(reg->editRegUserPass, QStringLiteral("lozinka1"));
-    typeInto(reg->editRegUserConfPass, QStringLiteral("lozinka1"));
+    typeText(reg->editRegUserName, QStringLiteral("nov.sopstvenik"));
+    typeText(reg->editRegUserPass, QStringLiteral("lozinka1"));
+    typeText(reg->editRegUserConfPass, QStringLiteral("lozinka1"));
     QTest::mouseClick(reg->btnRegCreate, Qt::LeftButton);
     QCOMPARE(watcher.texts().last(), QStringLiteral("Успешно креиран администратор!"));
     QCOMPARE(w->currentMainTab(), QStringLiteral("tabLogin"));
@@ -766,8 +761,8 @@ void TestMainWindow::ownerAccountFromRegistrationToNewLogin()
     QCOMPARE(current(*w, "TabUser"), QStringLiteral("TabUserDevices"));
     UserDevicesPage *devices = w->page<UserDevicesPage>();
     QTest::mouseClick(devices->SpeedButtonDevicesAddNew, Qt::LeftButton);
-    typeInto(devices->EditDeviceID, QStringLiteral("TV0005"));
-    typeInto(devices->EditDeviceName, QStringLiteral("Викенд"));
+    typeText(devices->EditDeviceID, QStringLiteral("TV0005"));
+    typeText(devices->EditDeviceName, QStringLiteral("Викенд"));
     QTest::mouseClick(devices->ButtonDeviceAdd, Qt::LeftButton);
     QCOMPARE(watcher.texts().last(), QStringLiteral("Успешно е додаден уредот!"));
 
@@ -797,9 +792,9 @@ void TestMainWindow::ownerAccountFromRegistrationToNewLogin()
     QTest::mouseClick(profile->SpeedButtonUserUsers, Qt::LeftButton);
     QTest::mouseClick(w->page<UsersPage>()->btnPCreateNewUser, Qt::LeftButton);
     QCOMPARE(w->currentMainTab(), QStringLiteral("tabRegister"));
-    typeInto(reg->editRegUserName, QStringLiteral("pomosnik1"));
-    typeInto(reg->editRegUserPass, QStringLiteral("lozinka2"));
-    typeInto(reg->editRegUserConfPass, QStringLiteral("lozinka2"));
+    typeText(reg->editRegUserName, QStringLiteral("pomosnik1"));
+    typeText(reg->editRegUserPass, QStringLiteral("lozinka2"));
+    typeText(reg->editRegUserConfPass, QStringLiteral("lozinka2"));
     QTest::mouseClick(reg->btnRegCreate, Qt::LeftButton);
     QCOMPARE(watcher.texts().last(), QStringLiteral("Успешно додаден нов корисник!"));
     QCOMPARE(w->currentMainTab(), QStringLiteral("TabUser"));
@@ -829,9 +824,9 @@ void TestMainWindow::ownerAccountFromRegistrationToNewLogin()
     QCOMPARE(current(*w, "TabUser"), QStringLiteral("TabUserMain"));
     QTest::mouseClick(profile->SpeedButtonUserChangePassword, Qt::LeftButton);
     ChangePasswordPage *password = w->page<ChangePasswordPage>();
-    typeInto(password->editPassOld, QStringLiteral("lozinka2"));
-    typeInto(password->editPassNew, QStringLiteral("lozinka3"));
-    typeInto(password->editPassConfirm, QStringLiteral("lozinka3"));
+    typeText(password->editPassOld, QStringLiteral("lozinka2"));
+    typeText(password->editPassNew, QStringLiteral("lozinka3"));
+    typeText(password->editPassConfirm, QStringLiteral("lozinka3"));
     QTest::mouseClick(password->btnPassChange, Qt::LeftButton);
     QCOMPARE(watcher.texts().last(), QStringLiteral("Измените успешно се зачувани!"));
     QTest::mouseClick(profile->SpeedButtonUserLogout, Qt::LeftButton);
@@ -1090,7 +1085,7 @@ void TestMainWindow::installerPath()
     DeviceNamePage *rename = installer->deviceNamePage;
     QCOMPARE(current(*w, "tabManagers"), QStringLiteral("TabManagerDeviceName"));
     rename->EditManagerDeviceName->selectAll();
-    typeInto(rename->EditManagerDeviceName, QStringLiteral("Куќа на село"));
+    typeText(rename->EditManagerDeviceName, QStringLiteral("Куќа на село"));
     QTest::mouseClick(rename->SpeedButtonManagerDeviceNameChange, Qt::LeftButton);
     QCOMPARE(watcher.texts().last(), QStringLiteral("Успешно променато името на уредот!"));
     QCOMPARE(current(*w, "tabManagers"), QStringLiteral("TabManagerOverview"));

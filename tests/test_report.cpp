@@ -6,6 +6,7 @@
 #include "support/PageHarness.h"
 #include "support/TestCertificates.h"
 #include "support/TestDatabase.h"
+#include "support/Typing.h"
 #include "ui/BackTitle.h"
 #include "ui/LimitedTextEdit.h"
 
@@ -96,18 +97,6 @@ QString sqlValue(const QString &v)
 }
 
 // Types text key by key, as a keyboard with Cyrillic letters does.
-void typeText(QWidget *w, const QString &text)
-{
-    for (QChar ch : text) {
-        if (ch == u'\n') {
-            QTest::keyClick(w, Qt::Key_Return);
-            continue;
-        }
-        QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(QList<VersionRow>)

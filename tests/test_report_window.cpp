@@ -8,6 +8,7 @@
 #include "support/DialogWatcher.h"
 #include "support/MailSink.h"
 #include "support/TestDatabase.h"
+#include "support/Typing.h"
 #include "ui/BackTitle.h"
 #include "ui/LimitedTextEdit.h"
 #include "ui/PageStack.h"
@@ -72,14 +73,7 @@ struct Fixture {
             ->objectName();
     }
 
-    void typeReport(const QString &text)
-    {
-        LimitedTextEdit *memo = w->page<ReportPage>()->MemoUserProblemReport;
-        for (QChar ch : text) {
-            QTest::sendKeyEvent(QTest::Press, memo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, memo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        }
-    }
+    void typeReport(const QString &text) { typeText(w->page<ReportPage>()->MemoUserProblemReport, text); }
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "support/BrokerProcess.h"
 #include "support/PageHarness.h"
 #include "support/TestDatabase.h"
+#include "support/Typing.h"
 
 #include <QString>
 #include <QStringList>
@@ -60,9 +61,5 @@ struct AccountSession {
     FakeWindow &window() { return h->window; }
 
     // Types text into a field key by key, Cyrillic included.
-    static void type(QWidget *field, const QString &text)
-    {
-        for (const QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
+    static void type(QWidget *field, const QString &text) { typeText(field, text); }
 };
