@@ -59,8 +59,9 @@ TfrmMain::TfrmMain(const DeploymentConfig &config, QString settingsPath, QWidget
 TfrmMain::~TfrmMain()
 {
     stopWorkers();
-    // The panel fields go while every widget still exists, then the pages,
-    // while everything their context names still exists.
+    // The panel fields go while every widget still exists. The pages go with
+    // the tab control below, while everything their context names still
+    // exists; the list that tells them of events is emptied first.
     m_panels.reset();
     m_pages.clear();
     // This window's event filter must not see the widgets it watches while
