@@ -4,7 +4,7 @@
 #include "accounts/RefreshActiveUser.h"
 #include "accounts/SqlConnection.h"
 #include "accounts/SqlError.h"
-#include "app/SharedState.h"
+#include "foundation/SharedState.h"
 #include "ui/FormControls.h"
 #include "ui/WindowServices.h"
 

@@ -3,7 +3,7 @@
 #include "accounts/SqlConnection.h"
 #include "accounts/SqlError.h"
 #include "accounts/TDevice.h"
-#include "app/SharedState.h"
+#include "foundation/SharedState.h"
 #include "link/DeviceLink.h"
 #include "ui/FormControls.h"
 #include "ui/ListBox.h"

@@ -3,12 +3,12 @@
 #include "accounts/PasswordDigest.h"
 #include "accounts/RefreshActiveUser.h"
 #include "accounts/SqlConnection.h"
-#include "app/SettingsFile.h"
-#include "app/SharedState.h"
+#include "foundation/SettingsFile.h"
+#include "foundation/SharedState.h"
+#include "foundation/TranslationTable.h"
 #include "link/DeviceLink.h"
 #include "ui/FormControls.h"
 #include "ui/PictureList.h"
-#include "ui/TranslationTable.h"
 #include "ui/WindowServices.h"
 
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "accounts/ProfilePage.h"
 
-#include "app/SharedState.h"
+#include "foundation/SharedState.h"
 #include "link/DeviceLink.h"
 #include "ui/FormControls.h"
 #include "ui/PictureList.h"

@@ -1,7 +1,7 @@
 #include "accounts/RefreshActiveUser.h"
 
 #include "accounts/SqlConnection.h"
-#include "accounts/TUser.h"
+#include "foundation/TUser.h"
 
 void readActiveUser(const SqlResult &rows, int row, TUser &user, DeviceInUse inUse)
 {

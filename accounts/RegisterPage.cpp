@@ -7,7 +7,7 @@
 #include "accounts/SqlError.h"
 #include "accounts/TDevice.h"
 #include "accounts/UsersPage.h"
-#include "app/SharedState.h"
+#include "foundation/SharedState.h"
 #include "ui/FormControls.h"
 #include "ui/WindowServices.h"
 

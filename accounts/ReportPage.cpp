@@ -1,9 +1,9 @@
 #include "accounts/ReportPage.h"
 
 #include "accounts/ReportMailer.h"
-#include "app/Clock.h"
-#include "app/DeploymentConfig.h"
-#include "app/SharedState.h"
+#include "foundation/Clock.h"
+#include "foundation/DeploymentConfig.h"
+#include "foundation/SharedState.h"
 #include "ui/BackTitle.h"
 #include "ui/FormControls.h"
 #include "ui/LimitedTextEdit.h"

@@ -5,7 +5,7 @@
 #include "accounts/SqlConnection.h"
 #include "accounts/SqlError.h"
 #include "accounts/TProfileField.h"
-#include "app/SharedState.h"
+#include "foundation/SharedState.h"
 #include "ui/FormControls.h"
 #include "ui/ListBox.h"
 #include "ui/WindowServices.h"

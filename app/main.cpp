@@ -1,5 +1,5 @@
-#include "app/DeploymentConfig.h"
 #include "app/TerminationSignals.h"
+#include "foundation/DeploymentConfig.h"
 #include "ui/TFrmMessage.h"
 #include "ui/TfrmMain.h"
 

@@ -1,7 +1,7 @@
 // What one controller answer costs the UI thread, and how long a read takes
 // from the command to the value in the cache over a broker on loopback.
-#include "app/DeploymentConfig.h"
-#include "app/SharedState.h"
+#include "foundation/DeploymentConfig.h"
+#include "foundation/SharedState.h"
 #include "link/AnswerDispatcher.h"
 #include "link/DeviceLink.h"
 #include "link/MqttClient.h"

@@ -2,7 +2,7 @@
 // register family updated. Run on the offscreen platform.
 #include "accounts/SqlConnection.h"
 #include "accounts/TDatabaseCredentials.h"
-#include "app/SharedState.h"
+#include "foundation/SharedState.h"
 #include "panels/PanelActions.h"
 #include "panels/PanelBuilder.h"
 #include "panels/PanelRefresh.h"

@@ -1,7 +1,7 @@
 // Start-up probe for bench/startup.py: shows either the program's main window
 // or a bare frameless 1000 x 700 window, prints the monotonic clock at its
 // first paint, then its resident memory after a second of idling, and exits.
-#include "app/DeploymentConfig.h"
+#include "foundation/DeploymentConfig.h"
 #include "ui/TfrmMain.h"
 
 #include <QApplication>

@@ -3,11 +3,11 @@
 // use, another controller's, or a topic taken from the input up to the first
 // newline) and the size of the installer's parameter list. After each
 // message the caches, flags and hand-outs must be what the rules allow.
-#include "app/SharedState.h"
+#include "foundation/SharedState.h"
 #include "link/AnswerDispatcher.h"
-#include "schedules/ScheduleAnswer.h"
 #include "link/AnswerFields.h"
 #include "link/ClockText.h"
+#include "schedules/ScheduleAnswer.h"
 
 #include <QByteArray>
 #include <QString>

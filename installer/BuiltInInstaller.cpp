@@ -1,6 +1,6 @@
 #include "installer/BuiltInInstaller.h"
 
-#include "app/DeploymentConfig.h"
+#include "foundation/DeploymentConfig.h"
 
 #include <algorithm>
 

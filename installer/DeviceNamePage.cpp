@@ -1,7 +1,7 @@
 #include "installer/DeviceNamePage.h"
 
 #include "accounts/SqlConnection.h"
-#include "app/SharedState.h"
+#include "foundation/SharedState.h"
 #include "installer/InstallerQueries.h"
 #include "installer/InstallerSession.h"
 #include "ui/PictureButton.h"

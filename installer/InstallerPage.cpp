@@ -2,7 +2,7 @@
 
 #include "accounts/SqlConnection.h"
 #include "accounts/SqlError.h"
-#include "app/SharedState.h"
+#include "foundation/SharedState.h"
 #include "installer/BuiltInInstaller.h"
 #include "installer/DeviceNamePage.h"
 #include "installer/InstallerQueries.h"

@@ -1,6 +1,6 @@
 #include "installer/ParameterEntry.h"
 
-#include "link/RegisterCache.h"
+#include "foundation/RegisterCache.h"
 #include "link/StrictInteger.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "installer/ParametersPage.h"
 
 #include "accounts/SqlConnection.h"
-#include "app/SharedState.h"
+#include "foundation/SharedState.h"
 #include "installer/InstallerQueries.h"
 #include "installer/ParameterEntry.h"
 #include "installer/RegisterRowDelegate.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "foundation/RegisterCache.h"
 #include "installer/TRegister.h"
-#include "link/RegisterCache.h"
 #include "ui/Page.h"
 
 #include <QPointer>

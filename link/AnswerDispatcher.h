@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SharedState.h"
+#include "foundation/SharedState.h"
 #include "link/AnswerFields.h"
 #include "link/DispatchHooks.h"
 

@@ -1,7 +1,7 @@
 #include "link/ClockPage.h"
 
-#include "app/Clock.h"
-#include "app/SharedState.h"
+#include "foundation/Clock.h"
+#include "foundation/SharedState.h"
 #include "link/ClockText.h"
 #include "link/Command.h"
 #include "link/DeviceLink.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/DeploymentConfig.h"
-#include "app/SharedState.h"
+#include "foundation/DeploymentConfig.h"
+#include "foundation/SharedState.h"
 #include "link/AnswerDispatcher.h"
 #include "link/Argb.h"
 #include "link/ConnectionStatus.h"

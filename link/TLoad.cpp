@@ -1,6 +1,6 @@
 #include "link/TLoad.h"
 
-#include "app/SharedState.h"
+#include "foundation/SharedState.h"
 #include "link/DeviceLink.h"
 #include "link/PublishError.h"
 #include "ui/BusyIndicator.h"

@@ -1,6 +1,6 @@
 #include "panels/OverviewPage.h"
 
-#include "app/SharedState.h"
+#include "foundation/SharedState.h"
 #include "panels/PanelEngine.h"
 #include "ui/FormControls.h"
 #include "ui/ListBox.h"

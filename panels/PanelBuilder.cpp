@@ -1,6 +1,6 @@
 #include "panels/PanelBuilder.h"
 
-#include "app/SharedState.h"
+#include "foundation/SharedState.h"
 #include "panels/DeviceNamesLoader.h"
 #include "panels/LayoutCaptions.h"
 #include "panels/LayoutTable.h"

@@ -1,7 +1,7 @@
 #include "panels/PanelEngine.h"
 
 #include "accounts/SqlConnection.h"
-#include "app/SharedState.h"
+#include "foundation/SharedState.h"
 #include "link/DeviceLink.h"
 #include "panels/PanelBuilder.h"
 #include "panels/PanelRefresh.h"

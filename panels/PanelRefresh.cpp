@@ -1,6 +1,6 @@
 #include "panels/PanelRefresh.h"
 
-#include "app/SharedState.h"
+#include "foundation/SharedState.h"
 #include "panels/PanelBuilder.h"
 #include "panels/SensorTileFlow.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/RegisterCache.h"
+#include "foundation/RegisterCache.h"
 
 #include <QObject>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #include "panels/SettingsPage.h"
 
-#include "app/SharedState.h"
+#include "foundation/SharedState.h"
 #include "link/DeviceLink.h"
 #include "link/PublishError.h"
 #include "panels/PanelEngine.h"

@@ -1,8 +1,8 @@
 #include "schedules/ArchivePage.h"
 
 #include "accounts/SqlError.h"
-#include "app/Clock.h"
-#include "app/SharedState.h"
+#include "foundation/Clock.h"
+#include "foundation/SharedState.h"
 #include "schedules/ArchiveChart.h"
 #include "schedules/ArchiveCsv.h"
 #include "schedules/ArchiveQuery.h"

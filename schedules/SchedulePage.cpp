@@ -1,7 +1,7 @@
 #include "schedules/SchedulePage.h"
 
-#include "app/Clock.h"
-#include "app/SharedState.h"
+#include "foundation/Clock.h"
+#include "foundation/SharedState.h"
 #include "link/Command.h"
 #include "link/DeviceLink.h"
 #include "link/PublishError.h"

@@ -3,7 +3,7 @@
 // and its scroll bar, gaps for missing values, the series titles from the
 // panel rebuild, the legend's check boxes, failures and the CSV export.
 #include "accounts/SqlConnection.h"
-#include "app/SharedState.h"
+#include "foundation/SharedState.h"
 #include "panels/PanelActions.h"
 #include "panels/PanelBuilder.h"
 #include "panels/PanelView.h"

@@ -1,7 +1,7 @@
 // Command-feedback periods (TLoad): how long the layer stays, the follow-up
 // command, CommandPending, failures, and what the layer does with the mouse.
-#include "app/DeploymentConfig.h"
-#include "app/SharedState.h"
+#include "foundation/DeploymentConfig.h"
+#include "foundation/SharedState.h"
 #include "link/Argb.h"
 #include "link/DeviceLink.h"
 #include "link/PublishError.h"

@@ -1,7 +1,7 @@
 // The broker link against a real mosquitto on loopback: connection states
 // and texts, subscriptions, first reads, reconnects, the poller and shutdown.
-#include "app/DeploymentConfig.h"
-#include "app/SharedState.h"
+#include "foundation/DeploymentConfig.h"
+#include "foundation/SharedState.h"
 #include "link/DeviceLink.h"
 #include "link/MqttClient.h"
 #include "link/PublishError.h"

@@ -2,7 +2,7 @@
 // from the shipped schema and demo seed (every test once on SQLite and once on
 // the private PostgreSQL server), and a real broker.
 #include "accounts/LoginPage.h"
-#include "app/SharedState.h"
+#include "foundation/SharedState.h"
 #include "link/DeviceLink.h"
 #include "support/BrokerProcess.h"
 #include "support/PageHarness.h"

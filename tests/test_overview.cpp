@@ -1,6 +1,6 @@
 // The overview's pages without a main window: its first page with the
 // panels' overview list, and the schematic picture page.
-#include "app/SharedState.h"
+#include "foundation/SharedState.h"
 #include "panels/OverviewPage.h"
 #include "panels/PanelBuilder.h"
 #include "panels/PanelEngine.h"

@@ -1,6 +1,6 @@
 #include "accounts/SqlConnection.h"
 #include "accounts/TDatabaseCredentials.h"
-#include "app/SharedState.h"
+#include "foundation/SharedState.h"
 #include "link/PublishError.h"
 #include "panels/DeviceNamesLoader.h"
 #include "panels/LayoutTable.h"

@@ -5,7 +5,7 @@
 #include "accounts/RefreshActiveUser.h"
 #include "accounts/TProfileField.h"
 #include "accounts/UsersPage.h"
-#include "app/SharedState.h"
+#include "foundation/SharedState.h"
 #include "link/DeviceLink.h"
 #include "support/BrokerProcess.h"
 #include "support/PageHarness.h"

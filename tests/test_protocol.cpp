@@ -1,7 +1,7 @@
 // The wire format of the controllers: command texts, answer splitting and
 // headers, whole-number fields, time texts, and the dispatch of answers into
 // the register caches.
-#include "app/SharedState.h"
+#include "foundation/SharedState.h"
 #include "link/AnswerDispatcher.h"
 #include "link/AnswerFields.h"
 #include "link/ClockText.h"

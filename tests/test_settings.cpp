@@ -1,4 +1,4 @@
-#include "app/SettingsFile.h"
+#include "foundation/SettingsFile.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,7 +1,7 @@
 // The settings tab without a main window, driven through real input events
 // against a real broker and the controller simulator: the mode list and the
 // panel fields.
-#include "app/SharedState.h"
+#include "foundation/SharedState.h"
 #include "link/DeviceLink.h"
 #include "panels/NumberBox.h"
 #include "panels/PanelBuilder.h"

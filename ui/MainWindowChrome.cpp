@@ -7,6 +7,7 @@
 #include "accounts/ReportPage.h"
 #include "accounts/UsersPage.h"
 #include "accounts/VersionPage.h"
+#include "foundation/TranslationTable.h"
 #include "link/ClockPage.h"
 #include "link/DeviceLink.h"
 #include "panels/OverviewPage.h"
@@ -19,7 +20,6 @@
 #include "ui/TabSets.h"
 #include "ui/TfrmMain.h"
 #include "ui/TitleStrip.h"
-#include "ui/TranslationTable.h"
 #include "ui/WidgetTranslation.h"
 
 #include <QApplication>

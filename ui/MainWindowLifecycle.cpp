@@ -4,6 +4,7 @@
 #include "accounts/ReportPage.h"
 #include "accounts/SqlConnection.h"
 #include "accounts/SqlError.h"
+#include "foundation/TranslationTable.h"
 #include "link/DeviceLink.h"
 #include "link/PublishError.h"
 #include "link/TLoad.h"
@@ -14,7 +15,6 @@
 #include "ui/Messages.h"
 #include "ui/TfrmMain.h"
 #include "ui/TitleStrip.h"
-#include "ui/TranslationTable.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -5,13 +5,14 @@
 #include "accounts/ControllersPage.h"
 #include "accounts/LoginPage.h"
 #include "accounts/ProfilePage.h"
-#include "accounts/ReportPage.h"
 #include "accounts/RegisterPage.h"
+#include "accounts/ReportPage.h"
 #include "accounts/SqlConnection.h"
 #include "accounts/UserDevicesPage.h"
 #include "accounts/UsersPage.h"
 #include "accounts/VersionPage.h"
 #include "app/ExitPage.h"
+#include "foundation/TranslationTable.h"
 #include "installer/InstallerPage.h"
 #include "installer/ParametersPage.h"
 #include "link/ClockPage.h"
@@ -29,7 +30,6 @@
 #include "ui/PictureList.h"
 #include "ui/StatusStrip.h"
 #include "ui/TitleStrip.h"
-#include "ui/TranslationTable.h"
 
 #include <QAbstractButton>
 #include <QLabel>

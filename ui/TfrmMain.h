@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/Clock.h"
-#include "app/DeploymentConfig.h"
-#include "app/SettingsFile.h"
-#include "app/SharedState.h"
+#include "foundation/Clock.h"
+#include "foundation/DeploymentConfig.h"
+#include "foundation/SettingsFile.h"
+#include "foundation/SharedState.h"
 #include "ui/PageContext.h"
 #include "ui/PageStack.h"
 #include "ui/WindowServices.h"

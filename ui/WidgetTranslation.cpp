@@ -1,6 +1,6 @@
 #include "ui/WidgetTranslation.h"
 
-#include "ui/TranslationTable.h"
+#include "foundation/TranslationTable.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

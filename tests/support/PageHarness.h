@@ -1,14 +1,14 @@
 #pragma once
 
 #include "accounts/SqlConnection.h"
-#include "app/Clock.h"
-#include "app/DeploymentConfig.h"
-#include "app/SettingsFile.h"
-#include "app/SharedState.h"
+#include "foundation/Clock.h"
+#include "foundation/DeploymentConfig.h"
+#include "foundation/SettingsFile.h"
+#include "foundation/SharedState.h"
+#include "foundation/TranslationTable.h"
 #include "link/DeviceLink.h"
 #include "support/FakeWindow.h"
 #include "ui/PageContext.h"
-#include "ui/TranslationTable.h"
 
 #include <QTemporaryDir>
 #include <memory>

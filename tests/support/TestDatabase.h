@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DeploymentConfig.h"
+#include "foundation/DeploymentConfig.h"
 
 #include <QString>
 #include <QTemporaryDir>

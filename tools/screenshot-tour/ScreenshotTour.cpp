@@ -1,7 +1,7 @@
 #include "tools/screenshot-tour/ScreenshotTour.h"
 
 #include "accounts/LoginPage.h"
-#include "app/SharedState.h"
+#include "foundation/SharedState.h"
 #include "installer/InstallerPage.h"
 #include "installer/ParametersPage.h"
 #include "link/DeviceLink.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DeploymentConfig.h"
+#include "foundation/DeploymentConfig.h"
 #include "tools/screenshot-tour/TourStop.h"
 
 #include <QObject>

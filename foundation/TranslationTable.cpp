@@ -1,4 +1,4 @@
-#include "ui/TranslationTable.h"
+#include "foundation/TranslationTable.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "accounts/TUser.h"
-#include "link/RegisterCache.h"
+#include "foundation/RegisterCache.h"
+#include "foundation/TUser.h"
 
 // Process-wide state every part of the window reads and writes. Lives on the
 // UI thread; the register poller never touches it (it gets its own copy of
