@@ -2,8 +2,8 @@
 
 #include "accounts/FormParts.h"
 #include "accounts/RefreshActiveUser.h"
-#include "accounts/SqlConnection.h"
-#include "accounts/SqlError.h"
+#include "database/SqlConnection.h"
+#include "database/SqlError.h"
 #include "foundation/SharedState.h"
 #include "ui/FormControls.h"
 #include "ui/WindowServices.h"

@@ -1,8 +1,8 @@
 #include "accounts/ControllersPage.h"
 
-#include "accounts/SqlConnection.h"
-#include "accounts/SqlError.h"
 #include "accounts/TDevice.h"
+#include "database/SqlConnection.h"
+#include "database/SqlError.h"
 #include "foundation/SharedState.h"
 #include "link/DeviceLink.h"
 #include "ui/FormControls.h"

@@ -2,7 +2,7 @@
 
 #include "accounts/PasswordDigest.h"
 #include "accounts/RefreshActiveUser.h"
-#include "accounts/SqlConnection.h"
+#include "database/SqlConnection.h"
 #include "foundation/SettingsFile.h"
 #include "foundation/SharedState.h"
 #include "foundation/TranslationTable.h"

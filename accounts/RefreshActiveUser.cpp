@@ -1,6 +1,6 @@
 #include "accounts/RefreshActiveUser.h"
 
-#include "accounts/SqlConnection.h"
+#include "database/SqlConnection.h"
 #include "foundation/TUser.h"
 
 void readActiveUser(const SqlResult &rows, int row, TUser &user, DeviceInUse inUse)

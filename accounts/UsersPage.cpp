@@ -2,9 +2,9 @@
 
 #include "accounts/FormParts.h"
 #include "accounts/RegisterPage.h"
-#include "accounts/SqlConnection.h"
-#include "accounts/SqlError.h"
 #include "accounts/TProfileField.h"
+#include "database/SqlConnection.h"
+#include "database/SqlError.h"
 #include "foundation/SharedState.h"
 #include "ui/FormControls.h"
 #include "ui/ListBox.h"

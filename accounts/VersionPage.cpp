@@ -1,7 +1,7 @@
 #include "accounts/VersionPage.h"
 
-#include "accounts/SqlConnection.h"
-#include "accounts/SqlError.h"
+#include "database/SqlConnection.h"
+#include "database/SqlError.h"
 #include "ui/BackTitle.h"
 #include "ui/FormControls.h"
 #include "ui/WindowServices.h"

@@ -1,7 +1,7 @@
 // Building the panels of the largest layout, and one refresh tick with every
 // register family updated. Run on the offscreen platform.
-#include "accounts/SqlConnection.h"
-#include "accounts/TDatabaseCredentials.h"
+#include "database/SqlConnection.h"
+#include "database/TDatabaseCredentials.h"
 #include "foundation/SharedState.h"
 #include "panels/PanelActions.h"
 #include "panels/PanelBuilder.h"

@@ -11,9 +11,9 @@
 //   large: 1,000,000 users, 100,000 controllers, 10,080,000 archive rows,
 //   each with the full catalogues (11 schematics, 770 parameter rows).
 #include "BenchData.h"
-#include "accounts/SqlConnection.h"
-#include "accounts/SqlError.h"
-#include "accounts/TDatabaseCredentials.h"
+#include "database/SqlConnection.h"
+#include "database/SqlError.h"
+#include "database/TDatabaseCredentials.h"
 #include "support/PostgresCluster.h"
 #include "support/ProgramStatements.h"
 #include "support/TestDatabase.h"

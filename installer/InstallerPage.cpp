@@ -1,7 +1,7 @@
 #include "installer/InstallerPage.h"
 
-#include "accounts/SqlConnection.h"
-#include "accounts/SqlError.h"
+#include "database/SqlConnection.h"
+#include "database/SqlError.h"
 #include "foundation/SharedState.h"
 #include "installer/BuiltInInstaller.h"
 #include "installer/DeviceNamePage.h"

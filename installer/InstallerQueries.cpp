@@ -1,6 +1,6 @@
 #include "installer/InstallerQueries.h"
 
-#include "accounts/SqlResult.h"
+#include "database/SqlResult.h"
 
 namespace InstallerQueries {
 

@@ -1,6 +1,6 @@
 #include "installer/ParametersPage.h"
 
-#include "accounts/SqlConnection.h"
+#include "database/SqlConnection.h"
 #include "foundation/SharedState.h"
 #include "installer/InstallerQueries.h"
 #include "installer/ParameterEntry.h"

@@ -1,7 +1,7 @@
 #include "panels/DeviceNamesLoader.h"
 
-#include "accounts/SqlConnection.h"
-#include "accounts/SqlError.h"
+#include "database/SqlConnection.h"
+#include "database/SqlError.h"
 
 namespace {
 

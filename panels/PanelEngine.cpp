@@ -1,6 +1,6 @@
 #include "panels/PanelEngine.h"
 
-#include "accounts/SqlConnection.h"
+#include "database/SqlConnection.h"
 #include "foundation/SharedState.h"
 #include "link/DeviceLink.h"
 #include "panels/PanelBuilder.h"

@@ -1,6 +1,6 @@
 #include "schedules/ArchivePage.h"
 
-#include "accounts/SqlError.h"
+#include "database/SqlError.h"
 #include "foundation/Clock.h"
 #include "foundation/SharedState.h"
 #include "schedules/ArchiveChart.h"

@@ -1,7 +1,7 @@
 #include "schedules/ArchiveQuery.h"
 
-#include "accounts/SqlConnection.h"
-#include "accounts/SqlResult.h"
+#include "database/SqlConnection.h"
+#include "database/SqlResult.h"
 
 #include <QLocale>
 #include <limits>

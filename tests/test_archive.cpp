@@ -2,7 +2,7 @@
 // schema: which rows a day reads and in which order, the window of 16 samples
 // and its scroll bar, gaps for missing values, the series titles from the
 // panel rebuild, the legend's check boxes, failures and the CSV export.
-#include "accounts/SqlConnection.h"
+#include "database/SqlConnection.h"
 #include "foundation/SharedState.h"
 #include "panels/PanelActions.h"
 #include "panels/PanelBuilder.h"

@@ -1,7 +1,7 @@
 // Installer mode as pages on the page harness: a real SQLite database from the
 // shipped schema and demo seed, a real broker, and the controller simulator
 // where the controller has to answer.
-#include "accounts/SqlError.h"
+#include "database/SqlError.h"
 #include "installer/DeviceNamePage.h"
 #include "installer/InstallerPage.h"
 #include "installer/InstallerQueries.h"

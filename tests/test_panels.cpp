@@ -1,5 +1,5 @@
-#include "accounts/SqlConnection.h"
-#include "accounts/TDatabaseCredentials.h"
+#include "database/SqlConnection.h"
+#include "database/TDatabaseCredentials.h"
 #include "foundation/SharedState.h"
 #include "link/PublishError.h"
 #include "panels/DeviceNamesLoader.h"

@@ -3,9 +3,9 @@
 // started by the test). Every test here runs once per edition, from the same
 // code; what only one engine has lives in test_database.cpp.
 #include "accounts/PasswordDigest.h"
-#include "accounts/SqlConnection.h"
-#include "accounts/SqlError.h"
-#include "accounts/TDatabaseCredentials.h"
+#include "database/SqlConnection.h"
+#include "database/SqlError.h"
+#include "database/TDatabaseCredentials.h"
 #include "support/ProgramStatements.h"
 #include "support/SchemaColumns.h"
 #include "support/TestDatabase.h"

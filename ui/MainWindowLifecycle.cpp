@@ -2,8 +2,8 @@
 // overlay and the feedback periods of the main window.
 #include "accounts/LoginPage.h"
 #include "accounts/ReportPage.h"
-#include "accounts/SqlConnection.h"
-#include "accounts/SqlError.h"
+#include "database/SqlConnection.h"
+#include "database/SqlError.h"
 #include "foundation/TranslationTable.h"
 #include "link/DeviceLink.h"
 #include "link/PublishError.h"

@@ -1,6 +1,6 @@
 #include "support/FakeWindow.h"
 
-#include "accounts/SqlError.h"
+#include "database/SqlError.h"
 #include "link/PublishError.h"
 
 bool FakeWindow::MsgConfirm(const QString &text)

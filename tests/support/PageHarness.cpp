@@ -1,6 +1,6 @@
 #include "support/PageHarness.h"
 
-#include "accounts/TDatabaseCredentials.h"
+#include "database/TDatabaseCredentials.h"
 
 PageHarness::PageHarness(DeploymentConfig deployment)
     : config(std::move(deployment)), link(std::make_unique<DeviceLink>(state, config)),

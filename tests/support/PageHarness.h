@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/SqlConnection.h"
+#include "database/SqlConnection.h"
 #include "foundation/Clock.h"
 #include "foundation/DeploymentConfig.h"
 #include "foundation/SettingsFile.h"

@@ -1,6 +1,6 @@
 #include "support/ProgramStatements.h"
 
-#include "accounts/SqlConnection.h"
+#include "database/SqlConnection.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/SqlStatement.h"
+#include "database/SqlStatement.h"
 
 #include <QHash>
 #include <QList>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "accounts/SqlResult.h"
-#include "accounts/SqlStatement.h"
-#include "accounts/TDatabaseCredentials.h"
+#include "database/SqlResult.h"
+#include "database/SqlStatement.h"
+#include "database/TDatabaseCredentials.h"
 
 #include <QObject>
 #include <atomic>

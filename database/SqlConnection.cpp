@@ -1,6 +1,6 @@
-#include "accounts/SqlConnection.h"
+#include "database/SqlConnection.h"
 
-#include "accounts/SqlError.h"
+#include "database/SqlError.h"
 
 #include <QFileInfo>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "accounts/TDatabaseCredentials.h"
+#include "database/TDatabaseCredentials.h"
 
 TDatabaseCredentials TDatabaseCredentials::fromConfig(const DeploymentConfig &config)
 {

@@ -1,6 +1,6 @@
-#include "accounts/SqlResult.h"
+#include "database/SqlResult.h"
 
-#include "accounts/SqlError.h"
+#include "database/SqlError.h"
 
 #include <cmath>
 #include <limits>
