@@ -1,8 +1,8 @@
 #include "accounts/ReportMailer.h"
 
-#include "accounts/MailMessage.h"
 #include "database/SqlConnection.h"
 #include "database/SqlError.h"
+#include "mail/MailMessage.h"
 
 ReportMailer::ReportMailer(SqlConnection &database, const SmtpOptions &options)
     : m_database(database), m_sender(options)

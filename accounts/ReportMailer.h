@@ -1,7 +1,7 @@
 #pragma once
 
-#include "accounts/SmtpOptions.h"
-#include "accounts/SmtpSender.h"
+#include "mail/SmtpOptions.h"
+#include "mail/SmtpSender.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/SmtpOptions.h"
+#include "mail/SmtpOptions.h"
 
 #include <QString>
 #include <functional>

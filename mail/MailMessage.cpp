@@ -1,4 +1,4 @@
-#include "accounts/MailMessage.h"
+#include "mail/MailMessage.h"
 
 #include <QUuid>
 

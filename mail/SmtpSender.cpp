@@ -1,4 +1,4 @@
-#include "accounts/SmtpSender.h"
+#include "mail/SmtpSender.h"
 
 #include <QUrl>
 

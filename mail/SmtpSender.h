@@ -1,8 +1,8 @@
 #pragma once
 
-#include "accounts/SmtpAccount.h"
-#include "accounts/SmtpOptions.h"
-#include "accounts/SmtpOutcome.h"
+#include "mail/SmtpAccount.h"
+#include "mail/SmtpOptions.h"
+#include "mail/SmtpOutcome.h"
 
 #include <QByteArray>
 #include <QList>
