@@ -1,7 +1,7 @@
 // The controller clock page without a main window: the PC's time comes from
 // a clock the test sets, the controller's through a real broker.
 #include "foundation/SharedState.h"
-#include "link/ClockPage.h"
+#include "schedules/ClockPage.h"
 #include "support/BrokerProcess.h"
 #include "support/PageHarness.h"
 #include "support/TopicRecorder.h"

@@ -1,4 +1,4 @@
-#include "link/ClockPage.h"
+#include "schedules/ClockPage.h"
 
 #include "foundation/Clock.h"
 #include "foundation/SharedState.h"
