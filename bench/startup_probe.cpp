@@ -2,7 +2,7 @@
 // or a bare frameless 1000 x 700 window, prints the monotonic clock at its
 // first paint, then its resident memory after a second of idling, and exits.
 #include "foundation/DeploymentConfig.h"
-#include "ui/TfrmMain.h"
+#include "program/TfrmMain.h"
 
 #include <QApplication>
 #include <QFile>

@@ -18,6 +18,7 @@
 //
 // Prints one line per figure; exits non-zero when a check fails.
 #include "panels/OverviewPage.h"
+#include "program/TfrmMain.h"
 #include "schedules/ArchiveChart.h"
 #include "schedules/ArchivePage.h"
 #include "schedules/SchedulePage.h"
@@ -29,7 +30,6 @@
 #include "support/TopicRecorder.h"
 #include "ui/CoverLayer.h"
 #include "ui/ListBox.h"
-#include "ui/TfrmMain.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "link/Argb.h"
 #include "link/DeviceLink.h"
 #include "link/PublishError.h"
-#include "link/TLoad.h"
+#include "program/TLoad.h"
 #include "support/BrokerProcess.h"
 #include "support/TopicRecorder.h"
 

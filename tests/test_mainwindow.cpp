@@ -13,7 +13,6 @@
 #include "accounts/TProfileField.h"
 #include "accounts/UserDevicesPage.h"
 #include "accounts/UsersPage.h"
-#include "app/ExitPage.h"
 #include "installer/DeviceNamePage.h"
 #include "installer/InstallerPage.h"
 #include "installer/ManagerOptionsPanel.h"
@@ -27,6 +26,11 @@
 #include "panels/PanelRefresh.h"
 #include "panels/PanelView.h"
 #include "panels/SettingsPage.h"
+#include "program/ExitPage.h"
+#include "program/StatusCircle.h"
+#include "program/StatusStrip.h"
+#include "program/TfrmMain.h"
+#include "program/TitleStrip.h"
 #include "schedules/ArchiveChart.h"
 #include "schedules/ArchivePage.h"
 #include "schedules/ClockPage.h"
@@ -43,11 +47,7 @@
 #include "ui/ListBox.h"
 #include "ui/MarkableTabWidget.h"
 #include "ui/PopupComboBox.h"
-#include "ui/StatusCircle.h"
-#include "ui/StatusStrip.h"
 #include "ui/TabSets.h"
-#include "ui/TfrmMain.h"
-#include "ui/TitleStrip.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

@@ -5,6 +5,7 @@
 #include "accounts/ProfilePage.h"
 #include "accounts/ReportPage.h"
 #include "accounts/VersionPage.h"
+#include "program/TfrmMain.h"
 #include "support/DialogWatcher.h"
 #include "support/MailSink.h"
 #include "support/TestDatabase.h"
@@ -12,7 +13,6 @@
 #include "ui/BackTitle.h"
 #include "ui/LimitedTextEdit.h"
 #include "ui/PageStack.h"
-#include "ui/TfrmMain.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>

@@ -5,10 +5,10 @@
 #include "installer/InstallerPage.h"
 #include "installer/ParametersPage.h"
 #include "link/DeviceLink.h"
+#include "program/TfrmMain.h"
 #include "ui/CoverLayer.h"
 #include "ui/ListBox.h"
 #include "ui/TFrmMessage.h"
-#include "ui/TfrmMain.h"
 
 #include <QAbstractButton>
 #include <QApplication>

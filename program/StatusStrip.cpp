@@ -1,8 +1,8 @@
-#include "ui/StatusStrip.h"
+#include "program/StatusStrip.h"
 
+#include "program/StatusCircle.h"
 #include "ui/FormControls.h"
 #include "ui/PictureList.h"
-#include "ui/StatusCircle.h"
 
 #include <QLabel>
 

@@ -1,4 +1,4 @@
-#include "ui/Backdrop.h"
+#include "program/Backdrop.h"
 
 #include "ui/PictureList.h"
 

@@ -14,12 +14,12 @@
 #include "panels/PanelRefresh.h"
 #include "panels/SchematicPage.h"
 #include "panels/SettingsPage.h"
+#include "program/TfrmMain.h"
+#include "program/TitleStrip.h"
 #include "schedules/ArchivePage.h"
 #include "schedules/ClockPage.h"
 #include "schedules/SchedulePage.h"
 #include "ui/TabSets.h"
-#include "ui/TfrmMain.h"
-#include "ui/TitleStrip.h"
 #include "ui/WidgetTranslation.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "link/TLoad.h"
+#include "program/TLoad.h"
 
 #include "foundation/SharedState.h"
 #include "link/DeviceLink.h"

@@ -1,7 +1,7 @@
-#include "app/TerminationSignals.h"
 #include "foundation/DeploymentConfig.h"
+#include "program/TerminationSignals.h"
+#include "program/TfrmMain.h"
 #include "ui/TFrmMessage.h"
-#include "ui/TfrmMain.h"
 
 #include <QApplication>
 

@@ -7,14 +7,14 @@
 #include "foundation/TranslationTable.h"
 #include "link/DeviceLink.h"
 #include "link/PublishError.h"
-#include "link/TLoad.h"
 #include "panels/PanelEngine.h"
 #include "panels/PanelRefresh.h"
+#include "program/TLoad.h"
+#include "program/TfrmMain.h"
+#include "program/TitleStrip.h"
 #include "ui/BusyIndicator.h"
 #include "ui/CoverLayer.h"
 #include "ui/Messages.h"
-#include "ui/TfrmMain.h"
-#include "ui/TitleStrip.h"
 
 #include <QApplication>
 #include <QCloseEvent>

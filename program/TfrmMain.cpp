@@ -1,4 +1,4 @@
-#include "ui/TfrmMain.h"
+#include "program/TfrmMain.h"
 
 #include "accounts/ChangeNamePage.h"
 #include "accounts/ChangePasswordPage.h"
@@ -10,7 +10,6 @@
 #include "accounts/UserDevicesPage.h"
 #include "accounts/UsersPage.h"
 #include "accounts/VersionPage.h"
-#include "app/ExitPage.h"
 #include "database/SqlConnection.h"
 #include "foundation/TranslationTable.h"
 #include "installer/InstallerPage.h"
@@ -21,15 +20,16 @@
 #include "panels/PanelRefresh.h"
 #include "panels/SchematicPage.h"
 #include "panels/SettingsPage.h"
+#include "program/Backdrop.h"
+#include "program/ExitPage.h"
+#include "program/StatusStrip.h"
+#include "program/TitleStrip.h"
 #include "schedules/ArchivePage.h"
 #include "schedules/ClockPage.h"
 #include "schedules/SchedulePage.h"
-#include "ui/Backdrop.h"
 #include "ui/BusyIndicator.h"
 #include "ui/CoverLayer.h"
 #include "ui/PictureList.h"
-#include "ui/StatusStrip.h"
-#include "ui/TitleStrip.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "ui/TitleStrip.h"
+#include "program/TitleStrip.h"
 
 #include "ui/PictureList.h"
 

@@ -1,4 +1,4 @@
-#include "app/ExitPage.h"
+#include "program/ExitPage.h"
 
 #include "ui/FormControls.h"
 

@@ -1,4 +1,4 @@
-#include "ui/StatusCircle.h"
+#include "program/StatusCircle.h"
 
 #include <QPainter>
 
