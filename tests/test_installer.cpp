@@ -181,6 +181,7 @@ private slots:
     void login_data();
     void login();
     void loginDatabaseFailure();
+    void catalogueWithAnUnreadableRow();
     void chooseController();
     void optionsPanel();
     void catalogueStatement_data();
@@ -307,6 +308,28 @@ void TestInstaller::loginDatabaseFailure()
     // The built-in account needs no database.
     QVERIFY(in.page->ButtonManagerLoginClick(builtInUser, builtInPassword));
     QCOMPARE(in.h->state.LoginMode, 3);
+}
+
+void TestInstaller::catalogueWithAnUnreadableRow()
+{
+    Installer in(nullptr);
+    QVERIFY(in.db.isValid());
+    // Schematic 12 becomes 12.5, which no tile can carry as its number.
+    const QString widen =
+        in.db.edition() == TestDatabase::Edition::PostgreSQL
+            ? QStringLiteral("ALTER TABLE Schematic ALTER COLUMN SchematicNumber TYPE NUMERIC(6,1);")
+            : QString();
+    QVERIFY(in.db.exec(
+        widen + QStringLiteral("UPDATE Schematic SET SchematicNumber = 12.5 WHERE SchematicNumber = 12;")));
+    QVERIFY(in.connect());
+    QVERIFY(in.page->ButtonManagerLoginClick(builtInUser, builtInPassword));
+    // Every other row is a tile, and the login goes on to the installer's tab.
+    QList<int> numbers;
+    for (const auto &tile : in.page->schematicPage->SchematicTiles)
+        numbers << tile->Schematic.Number;
+    QCOMPARE(numbers, (QList<int>{1, 2, 10, 11, 13, 15, 16, 18, 20, 21}));
+    QCOMPARE(in.window().calls, (QStringList{QStringLiteral("tabs 67"), QStringLiteral("tab tabManagers")}));
+    QCOMPARE(in.refreshRuns, 1);
 }
 
 void TestInstaller::chooseController()
