@@ -72,7 +72,6 @@ void ControllersPage::FillDevices(TUser &User)
     TDevice *main = own(TDevice::CreateMain(User.MainDeviceName, User.MainDeviceTopic, listBoxDevices, true,
                                             TDevice::ImageInactive, -1, LabelDevicesCurrentlyActive));
     main->onClick = [this](TDevice *t) { BorderClick(t); };
-    main->SetActive(true, TDevice::ImageActive, TDevice::ImageInactive);
     m_deviceTiles.append(main);
     m_userDeviceTiles.append(own(new TDevice(User.MainDeviceName, User.MainDeviceTopic, ListBoxUserDevices,
                                              false, TDevice::ImageInactive, -1)));
@@ -81,6 +80,7 @@ void ControllersPage::FillDevices(TUser &User)
         return own(
             new TDevice(QString(), QString(), nullptr, false, TDevice::ImageInactive, TDevice::ImageRemove));
     };
+    bool slotsRead = false;
     try {
         const SqlResult rows = m_ctx.database.query(
             SqlStatement(
@@ -107,6 +107,7 @@ void ControllersPage::FillDevices(TUser &User)
             userTile->onRemove = [this](TDevice *t) { DeviceRemove(t); };
             m_userDeviceTiles.append(userTile);
         }
+        slotsRead = true;
     } catch (const SqlError &) {
         // Silent: the lists keep the tiles built so far.
     }
@@ -117,6 +118,34 @@ void ControllersPage::FillDevices(TUser &User)
         m_userDeviceTiles.append(emptyTile());
     for (int i = 1; i <= 5; ++i)
         m_ctx.state.ActiveUser.OtherDeviceTopic[i - 1] = m_deviceTiles[i]->ID;
+    markControllerInUse(slotsRead);
+}
+
+void ControllersPage::markControllerInUse(bool slotsRead)
+{
+    TUser &user = m_ctx.state.ActiveUser;
+    TDevice *inUse = nullptr;
+    for (TDevice *t : std::as_const(m_deviceTiles))
+        if (!inUse && !t->isEmpty() && t->ID == user.ActiveTopic)
+            inUse = t;
+    if (inUse) {
+        // The controller in use keeps its mark: commands still go to it.
+        for (TDevice *t : std::as_const(m_deviceTiles))
+            t->SetActive(t == inUse, TDevice::ImageActive, TDevice::ImageInactive);
+        return;
+    }
+    for (TDevice *t : std::as_const(m_deviceTiles))
+        t->SetActive(false, TDevice::ImageActive, TDevice::ImageInactive);
+    if (!slotsRead)
+        return; // the slots could not be read: nothing says the controller left the account
+    // The controller in use left the account (removed elsewhere): the main
+    // one takes over fully, as after a removal.
+    user.ActiveTopic = user.MainDeviceTopic;
+    user.ActiveDeviceName = user.MainDeviceName;
+    m_deviceTiles.first()->SetActive(true, TDevice::ImageActive, TDevice::ImageInactive);
+    m_ctx.link.ConnectMQTT();
+    m_ctx.window.controllerChanged();
+    // `this` may be gone here.
 }
 
 void ControllersPage::BorderClick(TDevice *tile)
@@ -170,11 +199,12 @@ void ControllersPage::DeviceRemove(TDevice *tile)
             }
 
             bool failed = false;
+            int cleared = 0;
             for (int i = 1; i <= 5; ++i) {
                 try {
                     // Only this account's rows: the same serial and name may sit in
                     // another account's slot.
-                    page.m_ctx.database.execute(
+                    cleared += page.m_ctx.database.execute(
                         SqlStatement(
                             QStringLiteral(
                                 "UPDATE korisnici SET k_avtomatika_%1 = NULL, k_avtomatika_%1_ime = NULL "
@@ -188,7 +218,9 @@ void ControllersPage::DeviceRemove(TDevice *tile)
                     failed = true;
                 }
             }
-            if (failed) {
+            // No row changed: the slot was cleared (or renamed) elsewhere
+            // meanwhile, and nothing was removed here.
+            if (failed || cleared <= 0) {
                 page.m_ctx.window.MsgInfo(removeFailedText);
                 if (!self)
                     return;

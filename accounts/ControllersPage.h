@@ -24,7 +24,11 @@ public:
     void setUserDevicesList(ListBox *list) { ListBoxUserDevices = list; }
 
     // Rebuilds both tile lists from the database: entry 0 the main
-    // controller (active), entries 1 to 5 the account's slots.
+    // controller, entries 1 to 5 the account's slots. The tile of the
+    // controller in use (ActiveUser.ActiveTopic) is marked; when that
+    // controller is no longer the account's, the main one becomes the one in
+    // use (link, overview, schedules and panels follow), and `this` may be
+    // gone on return.
     void FillDevices(TUser &User);
     void BorderClick(TDevice *tile);
     void DeviceRemove(TDevice *tile);
@@ -47,6 +51,7 @@ public:
 
 private:
     void freeTiles();
+    void markControllerInUse(bool slotsRead);
     TDevice *own(TDevice *tile);
     TDevices m_deviceTiles;
     TDevices m_userDeviceTiles;

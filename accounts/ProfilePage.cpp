@@ -32,11 +32,21 @@ ProfilePage::ProfilePage(PageContext &context, QWidget *parent) : Page(context, 
     il->addWidget(lblPUsername, 1);
     main->addWidget(info);
     // Full-width buttons, each leading to a page of the profile (the window
-    // connects the version and report buttons to their pages' handlers).
+    // connects the version and report buttons to their pages' handlers). The
+    // caption is the button's text; the arrow is a part of its own at the
+    // right edge.
     auto pageButton = [this, main](const QString &name, const QString &text, const QString &page) {
-        QPushButton *b = textButton(name, text + QStringLiteral("  ›"), this);
+        QPushButton *b = textButton(name, text, this);
         b->setAccessibleName(text);
         b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 10px;"));
+        auto *arrow = new QLabel(QStringLiteral("›"), b);
+        arrow->setObjectName(name + QStringLiteral("Arrow"));
+        arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+        arrow->setAccessibleName(QString());
+        auto *parts = new QHBoxLayout(b);
+        parts->setContentsMargins(0, 0, 10, 0);
+        parts->addStretch(1);
+        parts->addWidget(arrow);
         main->addWidget(b);
         if (!page.isEmpty())
             connect(b, &QPushButton::clicked, this, [this, page] { m_ctx.window.slideTo(page); });
@@ -52,10 +62,10 @@ ProfilePage::ProfilePage(PageContext &context, QWidget *parent) : Page(context, 
     SpeedButtonUserChangePassword =
         pageButton(QStringLiteral("SpeedButtonUserChangePassword"), QStringLiteral("Промени лозинка"),
                    QStringLiteral("TabUserChangePassword"));
-    SpeedButtonUserCheckVersion =
-        pageButton(QStringLiteral("SpeedButtonUserCheckVersion"), QStringLiteral("Верзија на софтвер"), QString());
-    SpeedButtonUserReportProblem =
-        pageButton(QStringLiteral("SpeedButtonUserReportProblem"), QStringLiteral("Пријави проблем"), QString());
+    SpeedButtonUserCheckVersion = pageButton(QStringLiteral("SpeedButtonUserCheckVersion"),
+                                             QStringLiteral("Верзија на софтвер"), QString());
+    SpeedButtonUserReportProblem = pageButton(QStringLiteral("SpeedButtonUserReportProblem"),
+                                              QStringLiteral("Пријави проблем"), QString());
     SpeedButtonUserLogout =
         pageButton(QStringLiteral("SpeedButtonUserLogout"), QStringLiteral("Одјави се"), QString());
     connect(SpeedButtonUserLogout, &QPushButton::clicked, this, &ProfilePage::SpeedButtonUserLogoutClick);

@@ -160,7 +160,11 @@ void UserDevicesPage::ButtonDeviceAddClick()
                 .bind(QStringLiteral("DevName"), name)
                 .bind(QStringLiteral("MainDev"), m_ctx.state.ActiveUser.MainDeviceTopic));
         if (changed <= 0) {
+            // Filled meanwhile by another session: the tiles are stale. Show
+            // the slots as they are now, so that a retry picks a free one.
             window.MsgInfo(addFailedText);
+            if (self)
+                m_controllers.FillDevices(m_ctx.state.ActiveUser);
             return;
         }
     } catch (const SqlError &) {
@@ -168,6 +172,8 @@ void UserDevicesPage::ButtonDeviceAddClick()
         return;
     }
     m_controllers.FillDevices(m_ctx.state.ActiveUser);
+    if (!self)
+        return;
     window.MsgInfo(QStringLiteral("Успешно е додаден уредот!"));
     if (!self)
         return;

@@ -78,8 +78,12 @@ void UsersPage::fillUsers()
                 m_activeUserRow = field;
         }
     } catch (const SqlError &) {
+        // The message may outlast the window.
+        QPointer<UsersPage> self(this);
         m_ctx.window.MsgInfo(
             QStringLiteral("Се појави грешка при превземање на податоците за останатите корисници!"));
+        if (!self)
+            return;
     }
     ActiveUserCredentials(m_ctx.state.ActiveUser);
 }

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -96,7 +97,11 @@ void VersionPage::SpeedButtonUserCheckVersionClick()
     try {
         CheckLatestVersion();
     } catch (const SqlError &) {
+        // The message may outlast the window.
+        QPointer<VersionPage> self(this);
         m_ctx.window.MsgError(errorText);
+        if (!self)
+            return;
     }
     m_ctx.window.slideTo(QStringLiteral("TabUserVersion"));
 }

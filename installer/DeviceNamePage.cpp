@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 DeviceNamePage::DeviceNamePage(PageContext &context, InstallerSession &session, QWidget *parent)
     : Page(context, parent), m_session(session)
 {
@@ -58,6 +60,12 @@ DeviceNamePage::DeviceNamePage(PageContext &context, InstallerSession &session, 
             [this] { SpeedButtonManagerDeviceNameChangeClick(); });
     connect(EditManagerDeviceName, &QLineEdit::returnPressed, SpeedButtonManagerDeviceNameChange,
             &QPushButton::click);
+    // A stored name longer than the limit is shown whole and may be kept or
+    // shortened; what is typed never makes it longer, nor a name longer than
+    // the limit.
+    connect(EditManagerDeviceName, &QLineEdit::textEdited, this, [this](const QString &text) {
+        EditManagerDeviceName->setMaxLength(std::max(maxNameLength, int(text.size())));
+    });
     connect(SpeedButton11, &QToolButton::clicked, this,
             [this] { m_ctx.window.slideTo(QStringLiteral("TabManagerOverview")); });
 }
@@ -68,7 +76,9 @@ void DeviceNamePage::SpeedButtonManagerDeviceNameClick()
         m_ctx.window.MsgInfo(QStringLiteral("Се појави грешка!"));
         return;
     }
-    EditManagerDeviceName->setText(m_session.ManagerDevices[m_session.ManagerDeviceIndex].Name);
+    const QString &stored = m_session.ManagerDevices[m_session.ManagerDeviceIndex].Name;
+    EditManagerDeviceName->setMaxLength(std::max(maxNameLength, int(stored.size())));
+    EditManagerDeviceName->setText(stored);
     m_ctx.window.slideTo(objectName());
 }
 

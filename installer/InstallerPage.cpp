@@ -169,8 +169,14 @@ void InstallerPage::loadAfterLogin()
     const SqlResult catalogue = m_ctx.database.query(InstallerQueries::schematicCatalogue());
     QList<TSchem> schematics;
     schematicPage->clearTiles();
-    for (int row = 0; row < catalogue.rowCount(); ++row)
-        schematics.append(InstallerQueries::readSchem(catalogue, row));
+    // Row by row: a row that cannot be read (a number that is not a whole
+    // number) is left out, and the tiles show every row that was read.
+    for (int row = 0; row < catalogue.rowCount(); ++row) {
+        try {
+            schematics.append(InstallerQueries::readSchem(catalogue, row));
+        } catch (const SqlError &) {
+        }
+    }
     schematicPage->setCatalogue(schematics);
 
     m_ctx.state.ForceSchematicReload = true;

@@ -6,7 +6,7 @@ namespace {
 
 QString field(const QString &text)
 {
-    static const QRegularExpression needsQuotes(QStringLiteral("[,\"\\r\\n]"));
+    static const QRegularExpression needsQuotes(QStringLiteral("[,;\"\\r\\n]"));
     if (!text.contains(needsQuotes))
         return text;
     QString quoted = text;
@@ -16,22 +16,28 @@ QString field(const QString &text)
 
 } // namespace
 
-QByteArray ArchiveCsv::toCsv(const ArchiveDay &day,
-                             const std::array<QString, ArchiveDay::seriesCount> &titles)
+QByteArray ArchiveCsv::toCsv(const ArchiveDay &day, const QList<Column> &columns, const QLocale &locale)
 {
+    // A spreadsheet whose decimal point is ',' separates its list fields with ';'.
+    const bool decimalComma = locale.decimalPoint() == QStringLiteral(",");
+    const QChar separator = decimalComma ? QLatin1Char(';') : QLatin1Char(',');
     QString text;
-    text.reserve(day.count() * 40 + 100);
+    text.reserve(day.count() * (10 + 10 * columns.size()) + 100);
     const QString lineEnd = QStringLiteral("\r\n");
     text += QStringLiteral("Време");
-    for (const QString &title : titles)
-        text += QLatin1Char(',') + field(title);
+    for (const Column &column : columns)
+        text += separator + field(column.title);
     text += lineEnd;
     for (int i = 0; i < day.count(); ++i) {
         text += field(day.times[i]);
-        for (int n = 0; n < ArchiveDay::seriesCount; ++n) {
-            text += QLatin1Char(',');
-            if (day.has(n, i))
-                text += QString::number(day.values[std::size_t(n)][i], 'g', 15);
+        for (const Column &column : columns) {
+            text += separator;
+            if (!day.has(column.series, i))
+                continue;
+            QString value = QString::number(day.values[std::size_t(column.series)][i], 'g', 15);
+            if (decimalComma)
+                value.replace(QLatin1Char('.'), QLatin1Char(','));
+            text += value;
         }
         text += lineEnd;
     }

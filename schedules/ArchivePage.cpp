@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -196,13 +197,15 @@ void ArchivePage::btnAExportClick()
         return;
     const QString path = dialog.selectedFiles().constFirst();
 
-    // A hidden series is exported under its design title.
-    std::array<QString, ArchiveDay::seriesCount> titles;
-    for (std::size_t n = 0; n < titles.size(); ++n)
-        titles[n] = m_active[n] ? m_titles[n] : ArchiveDay::designTitles()[n];
+    // The series the chart lists, under the titles it shows them by, in the
+    // user's regional settings.
+    QList<ArchiveCsv::Column> columns;
+    for (int n = 0; n < ArchiveDay::seriesCount; ++n)
+        if (m_active[std::size_t(n)])
+            columns.append({n, m_titles[std::size_t(n)]});
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ArchiveCsv::toCsv(m_chart->day(), titles)) < 0 ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(ArchiveCsv::toCsv(m_chart->day(), columns, QLocale())) < 0 || !file.commit()) {
         m_ctx.window.MsgError(exportFailedText);
         return;
     }

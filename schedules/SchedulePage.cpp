@@ -381,11 +381,24 @@ void SchedulePage::AddScheduleEntry(const QStringList &Fields, const QString &Te
     if (!list)
         return;
     // A further user sees rows without a delete button; an administrator and
-    // an installer with a chosen controller (level 0) see it.
-    const bool allowDelete = m_ctx.state.ActiveUser.AccessLvl == 0;
-    Schedules.append(new TSchedule(m_ctx, list, e.time, e.temperature, Text, e.state,
-                                   PictureList::rowSymbols(), allowDelete));
+    // an installer with a chosen controller (level 0) see it, on an entry
+    // whose number a delete command can name.
+    const bool allowDelete = m_ctx.state.ActiveUser.AccessLvl == 0 && e.entry >= 1;
+    auto *row = new TSchedule(m_ctx, list, e.time, e.temperature, Text, e.state, PictureList::rowSymbols(),
+                              allowDelete);
+    row->page = this;
+    Schedules.append(row);
     TabColor(dayTabs(e.output), dayTab(e.output, e.weekday), true, outputColour(e.output));
+}
+
+bool SchedulePage::isListed(int entry, const QString &callStr) const
+{
+    // The latest row under that number: a list that arrived without its
+    // entry 1 is appended to the old rows, and its rows are the true ones.
+    for (auto it = Schedules.crbegin(); it != Schedules.crend(); ++it)
+        if (deletableEntryNumber((*it)->FCallStr) == entry)
+            return (*it)->FCallStr == callStr;
+    return false;
 }
 
 void SchedulePage::applyAccess()

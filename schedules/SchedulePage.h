@@ -49,6 +49,9 @@ public:
     void ClearSched();
     // One "11;9;..." answer: its fields and its whole text.
     void AddScheduleEntry(const QStringList &Fields, const QString &Text);
+    // Whether the row now listed under this entry number was made from this
+    // answer text.
+    bool isListed(int entry, const QString &callStr) const;
 
     void onLogout() override { ClearSched(); }
     void onControllerChanged() override { ClearSched(); }

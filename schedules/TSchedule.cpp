@@ -1,9 +1,11 @@
 #include "schedules/TSchedule.h"
 
+#include "app/SharedState.h"
 #include "link/Command.h"
 #include "link/DeviceLink.h"
 #include "panels/RoundedPanel.h"
 #include "schedules/ScheduleAnswer.h"
+#include "schedules/SchedulePage.h"
 #include "ui/ListBox.h"
 #include "ui/PageContext.h"
 #include "ui/PictureList.h"
@@ -11,7 +13,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QToolButton>
 
 namespace {
@@ -108,22 +109,30 @@ TSchedule::TSchedule(PageContext &context, ListBox *AListBox, const QString &ATi
 
 void TSchedule::Delete()
 {
-    // The entry number is taken now: the answers that arrive while the
-    // question is open may empty the page and free this row.
+    // The entry number and the answer are taken now: the answers that arrive
+    // while the question is open may replace the list and free this row.
     const std::optional<int> entry = deletableEntryNumber(FCallStr);
     if (!entry)
         return; // no usable entry number in the answer: nothing to send
-    QPointer<TSchedule> self(this);
+    const QString callStr = FCallStr;
+    const QPointer<SchedulePage> listing = page;
     PageContext &ctx = m_ctx;
-    ctx.window.MsgConfirmProc(QStringLiteral("Дали сакате да го избришете алармот?"), [self, &ctx, entry] {
-        // A list rebuilt meanwhile may number its entries anew: this number
-        // could now name another entry, so nothing is sent.
-        if (!self)
-            return;
-        ctx.window.guarded([&ctx, entry] {
-            ctx.link.Publish(Command::DeleteSchedule(QString::number(*entry)));
-            ctx.window.startFeedback(6000, Command::ListSchedules(), false);
+    const QString controller = ctx.state.ActiveUser.ActiveTopic;
+    ctx.window.MsgConfirmProc(
+        QStringLiteral("Дали сакате да го избришете алармот?"), [&ctx, entry, callStr, listing, controller] {
+            if (!listing)
+                return; // the page went with the window
+            // Entry numbers are positions in the controller's list: once a new
+            // list arrived, this number may name another entry. Only the entry
+            // the user confirmed is deleted, on the controller it belongs to.
+            if (ctx.state.ActiveUser.ActiveTopic != controller || !listing->isListed(*entry, callStr)) {
+                ctx.window.MsgError(QStringLiteral("Не може да се воспостави врска со избраниот уред!"));
+                return;
+            }
+            ctx.window.guarded([&ctx, entry] {
+                ctx.link.Publish(Command::DeleteSchedule(QString::number(*entry)));
+                ctx.window.startFeedback(6000, Command::ListSchedules(), false);
+            });
         });
-    });
     // `this` may be gone here.
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -8,6 +9,7 @@ class PictureList;
 class QLabel;
 class QToolButton;
 class RoundedPanel;
+class SchedulePage;
 struct PageContext;
 
 // One entry row of a schedule list: colour strip (on or off), clock symbol
@@ -23,8 +25,14 @@ public:
               const QString &ACallStr, int AState, const PictureList &AImageList, bool AAllowDelete);
 
     // Click handler of FBtnDelete: asks, then deletes this entry in the
-    // controller and reloads the list after the feedback period.
+    // controller and reloads the list after the feedback period. When the
+    // list was replaced while the question was open and this entry's number
+    // now lists another entry (or none), nothing is sent and the user is told.
     void Delete();
+
+    // The page that lists the row; it tells whether an entry number still
+    // names the entry the user confirmed.
+    QPointer<SchedulePage> page;
 
     QToolButton *FBtnDelete = nullptr;
     QLabel *FImgTime = nullptr;

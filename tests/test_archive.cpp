@@ -244,6 +244,8 @@ private slots:
     void chartNeitherZoomsNorPans();
 
     void exportWritesTheShownDay();
+    void exportFollowsTheRegionalSettings_data();
+    void exportFollowsTheRegionalSettings();
 };
 
 // ---------------------------------------------------------------- reading a day
@@ -705,6 +707,7 @@ void TestArchive::exportWritesTheShownDay()
     sql += sampleRow(QStringLiteral("ABC123/T"), dayKey(today.addDays(-1)), QStringLiteral("09:50"),
                      {"1", "2", "3", "4"});
     Fixture f(sql);
+    QLocale::setDefault(QLocale::c());         // '.' as the decimal point, ',' between fields
     QVERIFY(!f.page->btnAExport->isEnabled()); // nothing shown yet
     f.page->FillArchivePlot({"СОЛАР", "БОЈЛЕР", "КОТЕЛ", ""}, {"", "Бојлер, горе \"200\"", "", ""});
     f.open();
@@ -720,9 +723,9 @@ void TestArchive::exportWritesTheShownDay()
     QFile file(path + QStringLiteral(".csv"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray expected = QByteArrayLiteral("\xEF\xBB\xBF") +
-                                QStringLiteral("Време,СОЛАР,\"Бојлер, горе \"\"200\"\"\",КОТЕЛ,Темп IV\r\n"
-                                               "09:50,20,47.25,,-3\r\n"
-                                               "10:00,21.5,,48,\r\n")
+                                QStringLiteral("Време,СОЛАР,\"Бојлер, горе \"\"200\"\"\",КОТЕЛ\r\n"
+                                               "09:50,20,47.25,\r\n"
+                                               "10:00,21.5,,48\r\n")
                                     .toUtf8();
     QCOMPARE(file.readAll(), expected);
 
@@ -743,6 +746,50 @@ void TestArchive::exportWritesTheShownDay()
     QTest::mouseClick(f.page->btnAExport, Qt::LeftButton);
     QVERIFY(seen);
     QCOMPARE(f.window().calls, QStringList{"error Датотеката не може да се зачува!"});
+}
+
+void TestArchive::exportFollowsTheRegionalSettings_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("expected");
+    // Only the series the chart lists (not series 2), under the titles it
+    // shows; ';' between fields and ',' decimals where the decimal point is ','.
+    const QString semicolons = QStringLiteral("Време;СОЛАР;КОТЕЛ;\"Спирала; долу\"\r\n"
+                                              "09:50;20;;-3,5\r\n"
+                                              "10:00;21,5;48;\r\n");
+    const QString commas = QStringLiteral("Време,СОЛАР,КОТЕЛ,\"Спирала; долу\"\r\n"
+                                          "09:50,20,,-3.5\r\n"
+                                          "10:00,21.5,48,\r\n");
+    QTest::newRow("Macedonian") << QLocale(QLocale::Macedonian, QLocale::Macedonia) << semicolons;
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << semicolons;
+    QTest::newRow("Swiss German ('.' decimals)") << QLocale(QLocale::German, QLocale::Switzerland) << commas;
+    QTest::newRow("English (US)") << QLocale(QLocale::English, QLocale::UnitedStates) << commas;
+    QTest::newRow("C") << QLocale::c() << commas;
+}
+
+void TestArchive::exportFollowsTheRegionalSettings()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, expected);
+    QString sql = sampleRow(QStringLiteral("ABC123/T"), dayKey(today), QStringLiteral("10:00"),
+                            {"21.5", "33", "48", ""});
+    sql += sampleRow(QStringLiteral("ABC123/T"), dayKey(today), QStringLiteral("09:50"),
+                     {"20", "47.25", "", "-3.5"});
+    Fixture f(sql);
+    QLocale::setDefault(locale); // the regional settings the program reads
+    f.page->FillArchivePlot({"СОЛАР", "", "КОТЕЛ", ""}, {"", "", "", "Спирала; долу"});
+    f.open();
+    f.window().calls.clear();
+
+    const QString path = f.harness->dir.filePath(QStringLiteral("day.csv"));
+    bool seen = false;
+    answerSaveDialog(path, &seen);
+    QTest::mouseClick(f.page->btnAExport, Qt::LeftButton);
+    QVERIFY(seen);
+    QCOMPARE(f.window().calls, QStringList{"success Архивата е зачувана."});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArrayLiteral("\xEF\xBB\xBF") + expected.toUtf8());
 }
 
 QTEST_MAIN(TestArchive)

@@ -108,6 +108,8 @@ private slots:
     void tilesOfTheAccount_data();
     void tilesOfTheAccount();
     void tileClickMovesTheLink();
+    void rebuildKeepsTheControllerInUse_data();
+    void rebuildKeepsTheControllerInUse();
     void hoverColours();
     void addController_data();
     void addController();
@@ -115,6 +117,7 @@ private slots:
     void removeController_data();
     void removeController();
     void removeWhileTilesRebuilt();
+    void removeOfASlotClearedElsewhere();
     void databaseGoneAndBack();
 };
 
@@ -224,6 +227,75 @@ void TestControllersPage::tileClickMovesTheLink()
     QCOMPARE(u.ActiveTopic, QStringLiteral("TV0002"));
 }
 
+void TestControllersPage::rebuildKeepsTheControllerInUse_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // done by another session while "Викендица" is in use
+    QTest::addColumn<QString>("inUse");     // the controller in use after the add
+    QTest::addColumn<QString>("inUseName");
+    QTest::newRow("nothing: Викендица stays in use")
+        << QString() << QStringLiteral("TV0002") << QStringLiteral("Викендица");
+    QTest::newRow("Викендица removed: the main one takes over")
+        << QStringLiteral("UPDATE korisnici SET k_avtomatika_1 = NULL, k_avtomatika_1_ime = NULL "
+                          "WHERE k_avtomatika = 'TV0001';")
+        << QStringLiteral("TV0001") << QStringLiteral("Куќа");
+}
+
+void TestControllersPage::rebuildKeepsTheControllerInUse()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, inUse);
+    QFETCH(QString, inUseName);
+    BrokerProcess broker;
+    QVERIFY(broker.start());
+    TopicRecorder out(broker, QStringLiteral("+/Out"));
+    QTRY_VERIFY(out.isReady());
+    Controllers c;
+    c.useBroker(broker);
+    QVERIFY(c.open());
+    c.build();
+    QVERIFY(c.logIn(QStringLiteral("demo")));
+    c.h->link->ConnectMQTT();
+    QTRY_VERIFY(c.h->link->IsConnected());
+    QTest::mouseClick(c.tile(QStringLiteral("Викендица"))->Border, Qt::LeftButton);
+    QTRY_VERIFY(c.h->link->IsConnected());
+    c.h->link->Publish(QStringLiteral("2;7;30;")); // whatever went to TV0001 arrived before this
+    QVERIFY(out.waitFor(QStringLiteral("TV0002/Out 2;7;30;")));
+    if (!meanwhile.isEmpty())
+        QVERIFY(c.db.exec(meanwhile));
+    c.window().calls.clear();
+    const qsizetype heardBefore = out.messages().size();
+
+    // Adding a controller rebuilds the tiles.
+    c.add(QStringLiteral("TV0004"), QStringLiteral("Штала"));
+    QCOMPARE(c.window().callsStartingWith(QStringLiteral("info")),
+             QStringList{QStringLiteral("info Успешно е додаден уредот!")});
+    const TUser &u = c.h->state.ActiveUser;
+    QCOMPARE(u.ActiveTopic, inUse);
+    QCOMPARE(u.ActiveDeviceName, inUseName);
+    QStringList marked;
+    for (TDevice *t : c.page->DeviceTiles())
+        if (t->Active)
+            marked << t->Name;
+    QCOMPARE(marked, QStringList{inUseName});
+    QCOMPARE(c.tile(inUseName)->fill(), TDevice::FillActive);
+    QCOMPARE(c.tile(inUseName)->picture(), TDevice::ImageActive);
+    QCOMPARE(c.page->LabelDevicesCurrentlyActive->text(), inUseName);
+    const bool switched = inUse == QStringLiteral("TV0001");
+    // A switch to the main controller is a whole one: the overview, schedules
+    // and panels are told, and the link follows (its reads go to TV0001).
+    QCOMPARE(c.window().calls.contains(QStringLiteral("controllerChanged")), switched);
+    QTRY_VERIFY(c.h->link->IsConnected());
+    c.h->link->Publish(QStringLiteral("2;7;31;"));
+    QVERIFY(out.waitFor(inUse + QStringLiteral("/Out 2;7;31;")));
+    QCOMPARE(out.messages().mid(heardBefore).filter(QStringLiteral("TV0001/Out ")).isEmpty(), !switched);
+
+    // The main tile is not marked unless in use, so a click on it switches.
+    c.window().calls.clear();
+    QTest::mouseClick(c.tile(QStringLiteral("Куќа"))->Border, Qt::LeftButton);
+    QCOMPARE(u.ActiveTopic, QStringLiteral("TV0001"));
+    QCOMPARE(c.window().calls.contains(QStringLiteral("controllerChanged")), !switched);
+}
+
 void TestControllersPage::hoverColours()
 {
     Controllers c;
@@ -319,6 +391,13 @@ void TestControllersPage::addIntoSlotFilledMeanwhile()
     c.add(QStringLiteral("TV0004"), QStringLiteral("Штала"));
     QCOMPARE(c.window().calls, QStringList{QStringLiteral("info Се појави грешка!")});
     QCOMPARE(c.slotsOf(QStringLiteral("demo")), QStringLiteral("TV0002|Викендица|TV0005|Гаража|-"));
+    // The tiles show the slot filled meanwhile, and a retry goes into the next free one.
+    QCOMPARE(Controllers::shown(c.page->ListBoxUserDevices),
+             (QStringList{QStringLiteral("Куќа"), QStringLiteral("Викендица"), QStringLiteral("Гаража")}));
+    c.window().calls.clear();
+    QTest::mouseClick(c.profile->ButtonDeviceAdd, Qt::LeftButton);
+    QCOMPARE(c.window().calls, QStringList{QStringLiteral("info Успешно е додаден уредот!")});
+    QCOMPARE(c.slotsOf(QStringLiteral("demo")), QStringLiteral("TV0002|Викендица|TV0005|Гаража|TV0004"));
 
     // With every slot filled the limit shows before the database is asked.
     QVERIFY(c.db.exec(QStringLiteral(
@@ -398,6 +477,23 @@ void TestControllersPage::removeWhileTilesRebuilt()
     QCOMPARE(Controllers::shown(c.page->ListBoxUserDevices), QStringList{QStringLiteral("Куќа")});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!clicked);
+}
+
+void TestControllersPage::removeOfASlotClearedElsewhere()
+{
+    Controllers c;
+    QVERIFY(c.open());
+    c.build();
+    QVERIFY(c.logIn(QStringLiteral("demo")));
+    // Another session removed "Викендица" after the tiles were built: the
+    // removal changes no row, and says so.
+    QVERIFY(c.db.exec(QStringLiteral("UPDATE korisnici SET k_avtomatika_1 = NULL, k_avtomatika_1_ime = NULL "
+                                     "WHERE k_avtomatika = 'TV0001';")));
+    QTest::mouseClick(c.userTile(QStringLiteral("Викендица"))->ButtonRemove, Qt::LeftButton);
+    QCOMPARE(c.window().calls, (QStringList{QStringLiteral("confirm Отстранете го уредот Викендица?"),
+                                            QStringLiteral("info Се појави грешка!")}));
+    // The list shows what the account holds now.
+    QCOMPARE(Controllers::shown(c.page->ListBoxUserDevices), QStringList{QStringLiteral("Куќа")});
 }
 
 void TestControllersPage::databaseGoneAndBack()

@@ -181,6 +181,7 @@ private slots:
     void login_data();
     void login();
     void loginDatabaseFailure();
+    void catalogueWithAnUnreadableRow();
     void chooseController();
     void optionsPanel();
     void catalogueStatement_data();
@@ -198,6 +199,7 @@ private slots:
     void rename_data();
     void rename();
     void renameOfAVanishedRow();
+    void renameKeepsALongerStoredName();
     void parametersFollowTheController();
 
 private:
@@ -306,6 +308,28 @@ void TestInstaller::loginDatabaseFailure()
     // The built-in account needs no database.
     QVERIFY(in.page->ButtonManagerLoginClick(builtInUser, builtInPassword));
     QCOMPARE(in.h->state.LoginMode, 3);
+}
+
+void TestInstaller::catalogueWithAnUnreadableRow()
+{
+    Installer in(nullptr);
+    QVERIFY(in.db.isValid());
+    // Schematic 12 becomes 12.5, which no tile can carry as its number.
+    const QString widen =
+        in.db.edition() == TestDatabase::Edition::PostgreSQL
+            ? QStringLiteral("ALTER TABLE Schematic ALTER COLUMN SchematicNumber TYPE NUMERIC(6,1);")
+            : QString();
+    QVERIFY(in.db.exec(
+        widen + QStringLiteral("UPDATE Schematic SET SchematicNumber = 12.5 WHERE SchematicNumber = 12;")));
+    QVERIFY(in.connect());
+    QVERIFY(in.page->ButtonManagerLoginClick(builtInUser, builtInPassword));
+    // Every other row is a tile, and the login goes on to the installer's tab.
+    QList<int> numbers;
+    for (const auto &tile : in.page->schematicPage->SchematicTiles)
+        numbers << tile->Schematic.Number;
+    QCOMPARE(numbers, (QList<int>{1, 2, 10, 11, 13, 15, 16, 18, 20, 21}));
+    QCOMPARE(in.window().calls, (QStringList{QStringLiteral("tabs 67"), QStringLiteral("tab tabManagers")}));
+    QCOMPARE(in.refreshRuns, 1);
 }
 
 void TestInstaller::chooseController()
@@ -735,8 +759,8 @@ void TestInstaller::rename()
 
     QTest::mouseClick(in.page->RectangleManagerOptions->SpeedButtonManagerDeviceName, Qt::LeftButton);
     DeviceNamePage &page = *in.page->deviceNamePage;
-    // The edit holds at most 20 characters of the name.
-    QCOMPARE(page.EditManagerDeviceName->text(), in.page->session.ManagerDevices[1].Name.left(20));
+    // The stored name shows whole, also when longer than what may be typed.
+    QCOMPARE(page.EditManagerDeviceName->text(), in.page->session.ManagerDevices[1].Name);
     QCOMPARE(in.window().calls, QStringList{QStringLiteral("slide TabManagerDeviceName")});
     in.followSlide();
 
@@ -782,6 +806,43 @@ void TestInstaller::renameOfAVanishedRow()
     QCOMPARE(in.window().calls, QStringList{QStringLiteral("info Се појави грешка. Обидете се повторно!")});
     QCOMPARE(in.page->session.ManagerDevices[0].Name, QStringLiteral("Трајковски - куќа"));
     QVERIFY(in.deviceRows().at(0).endsWith(QStringLiteral("=Трајковски - куќа")));
+}
+
+void TestInstaller::renameKeepsALongerStoredName()
+{
+    // The seed's own name for TV0002 has 22 characters.
+    Installer in(m_broker.get());
+    QVERIFY(in.connect());
+    QVERIFY(in.page->ButtonManagerLoginClick(QStringLiteral("majstor"), QStringLiteral("majstor1234")));
+    in.followSlide();
+    clickRow(in.page->ListBoxManagerDevs, 1);
+    in.page->SpeedButtonManagerDeviceChooseClick();
+    QTest::mouseClick(in.page->RectangleManagerOptions->SpeedButtonManagerDeviceName, Qt::LeftButton);
+    in.followSlide();
+    DeviceNamePage &page = *in.page->deviceNamePage;
+    const QString stored = QStringLiteral("Трајковски - викендица");
+    QCOMPARE(page.EditManagerDeviceName->text(), stored);
+
+    // Typing does not make it longer.
+    page.EditManagerDeviceName->setFocus();
+    QTest::keyClick(page.EditManagerDeviceName, Qt::Key_End);
+    typeText(page.EditManagerDeviceName, QStringLiteral(" 2"));
+    QCOMPARE(page.EditManagerDeviceName->text(), stored);
+    in.window().calls.clear();
+    QTest::mouseClick(page.SpeedButtonManagerDeviceNameChange, Qt::LeftButton);
+    QCOMPARE(in.window().calls,
+             (QStringList{"success Успешно променато името на уредот!", "slide TabManagerOverview"}));
+    QCOMPARE(in.db.query("SELECT majstor_ime FROM avtomatika WHERE ID_avtomatika = 'TV0002'"), stored);
+    QCOMPARE(in.page->LabelManagerOverviewDeviceName->text(), stored);
+
+    // Shortened by one, it cannot grow again past what it was.
+    QTest::mouseClick(in.page->RectangleManagerOptions->SpeedButtonManagerDeviceName, Qt::LeftButton);
+    in.followSlide();
+    page.EditManagerDeviceName->setFocus();
+    QTest::keyClick(page.EditManagerDeviceName, Qt::Key_End);
+    QTest::keyClick(page.EditManagerDeviceName, Qt::Key_Backspace);
+    typeText(page.EditManagerDeviceName, QStringLiteral("аа"));
+    QCOMPARE(page.EditManagerDeviceName->text(), stored.chopped(1));
 }
 
 void TestInstaller::parametersFollowTheController()

@@ -178,6 +178,7 @@ private slots:
     void furtherUserGetsRestrictedLook();
     void archiveFromTheOverview();
     void ownerAccountFromRegistrationToNewLogin();
+    void controllerInUseStaysMarkedAfterAnAdd();
     void renamedUserShowsInTheUsersList();
     void modeChoice();
     void schedulesAcrossPages();
@@ -834,6 +835,47 @@ void TestMainWindow::ownerAccountFromRegistrationToNewLogin()
     QCOMPARE(w->state().LoginMode, 1);
     QCOMPARE(w->state().ActiveUser.Name, QStringLiteral("pomosnik.nov"));
     QCOMPARE(w->state().ActiveUser.ActiveTopic, QStringLiteral("TV0004"));
+}
+
+void TestMainWindow::controllerInUseStaysMarkedAfterAnAdd()
+{
+    Fixture f;
+    QVERIFY(f.broker.start());
+    auto w = f.start();
+    QTRY_VERIFY(w->databaseTaskDone());
+    DialogWatcher watcher; // answers every dialog with OK
+    logInThroughThePage(*w, QStringLiteral("demo"), QStringLiteral("demo1234"));
+    QCOMPARE(w->state().LoginMode, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!covered(*w), 6000);
+
+    // "Викендица" is put in use on the controllers tab.
+    clickTab(*w, QStringLiteral("tabDevices"));
+    ControllersPage *controllers = w->page<ControllersPage>();
+    QTest::mouseClick(controllers->DeviceTiles().at(1)->Border, Qt::LeftButton);
+    QCOMPARE(w->state().ActiveUser.ActiveTopic, QStringLiteral("TV0002"));
+    QTRY_VERIFY_WITH_TIMEOUT(!covered(*w), 6000);
+
+    // A controller is added on the profile's page.
+    clickTab(*w, QStringLiteral("TabUser"));
+    QTest::mouseClick(w->page<ProfilePage>()->SpeedButtonUserDevices, Qt::LeftButton);
+    UserDevicesPage *devices = w->page<UserDevicesPage>();
+    QTest::mouseClick(devices->SpeedButtonDevicesAddNew, Qt::LeftButton);
+    typeText(devices->EditDeviceID, QStringLiteral("TV0004"));
+    typeText(devices->EditDeviceName, QStringLiteral("Штала"));
+    QTest::mouseClick(devices->ButtonDeviceAdd, Qt::LeftButton);
+    QCOMPARE(watcher.texts().last(), QStringLiteral("Успешно е додаден уредот!"));
+
+    // Back on the controllers tab, the controller the commands go to is the marked one.
+    clickTab(*w, QStringLiteral("tabDevices"));
+    QCOMPARE(w->state().ActiveUser.ActiveTopic, QStringLiteral("TV0002"));
+    QCOMPARE(controllers->LabelDevicesCurrentlyActive->text(), QStringLiteral("Викендица"));
+    QVERIFY(controllers->DeviceTiles().at(1)->Active);
+    QVERIFY(!controllers->DeviceTiles().at(0)->Active);
+    QCOMPARE(w->page<OverviewPage>()->lblPDeviceName->text(), QStringLiteral("Викендица"));
+    // And a click on the main controller's tile switches to it.
+    QTest::mouseClick(controllers->DeviceTiles().at(0)->Border, Qt::LeftButton);
+    QCOMPARE(w->state().ActiveUser.ActiveTopic, QStringLiteral("TV0001"));
+    QCOMPARE(w->page<OverviewPage>()->lblPDeviceName->text(), QStringLiteral("Куќа"));
 }
 
 void TestMainWindow::renamedUserShowsInTheUsersList()

@@ -30,6 +30,7 @@ private slots:
     void logoutAsksFirst_data();
     void logoutAsksFirst();
     void nextLoginListsOnlyTheNewAccount();
+    void pageButtonsShowCaptionAndArrow();
 
 private:
     // As a login does: ActiveUser from the user's row, then every page told.
@@ -193,6 +194,38 @@ void TestProfile::nextLoginListsOnlyTheNewAccount()
     // A press on the profile's main tab: its first page.
     m_profile->TabUserMouseDown();
     QCOMPARE(m_h->window.calls, QStringList{QStringLiteral("slide TabUserMain")});
+}
+
+void TestProfile::pageButtonsShowCaptionAndArrow()
+{
+    m_profile->resize(600, 640);
+    QCoreApplication::processEvents();
+    const QList<QPair<QPushButton *, QString>> buttons{
+        {m_profile->SpeedButtonUserUsers, QStringLiteral("Корисници")},
+        {m_profile->SpeedButtonUserDevices, QStringLiteral("Уреди")},
+        {m_profile->SpeedButtonUserChangeUsername, QStringLiteral("Промени име")},
+        {m_profile->SpeedButtonUserChangePassword, QStringLiteral("Промени лозинка")},
+        {m_profile->SpeedButtonUserCheckVersion, QStringLiteral("Верзија на софтвер")},
+        {m_profile->SpeedButtonUserReportProblem, QStringLiteral("Пријави проблем")},
+        {m_profile->SpeedButtonUserLogout, QStringLiteral("Одјави се")}};
+    for (const auto &[button, caption] : buttons) {
+        // The caption is the text alone; the arrow is a part of its own at the right edge.
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->accessibleName(), caption);
+        const QList<QLabel *> parts = button->findChildren<QLabel *>();
+        QCOMPARE(parts.size(), 1);
+        QLabel *arrow = parts.first();
+        QCOMPARE(arrow->text(), QStringLiteral("›"));
+        QVERIFY(arrow->isVisible());
+        const QRect at = arrow->geometry();
+        QVERIFY2(button->width() - at.right() <= 16, qPrintable(caption));
+        QVERIFY(at.left() > button->width() / 2);
+        QVERIFY(at.top() >= 0 && at.bottom() < button->height());
+    }
+    // A press where the arrow sits opens the page.
+    QLabel *arrow = m_profile->SpeedButtonUserUsers->findChild<QLabel *>();
+    QTest::mouseClick(m_profile->SpeedButtonUserUsers, Qt::LeftButton, {}, arrow->geometry().center());
+    QCOMPARE(m_h->window.calls, QStringList{QStringLiteral("slide TabUserUsers")});
 }
 
 QTEST_MAIN(TestProfile)

@@ -122,6 +122,7 @@ private slots:
     void verdicts();
     void checkButtonCoversThenChecks();
     void failedCheckStillOpensThePage();
+    void windowClosedDuringTheCheckMessage();
 
 private:
     std::unique_ptr<TestCertificates> m_certs;
@@ -500,6 +501,20 @@ void TestReport::failedCheckStillOpensThePage()
     page.SpeedButtonUserVersionCheckClick();
     QCOMPARE(h.window.calls, (QStringList{QStringLiteral("feedback 2000  long"),
                                           QStringLiteral("error Се појави грешка. Обидете се повторно!")}));
+}
+
+void TestReport::windowClosedDuringTheCheckMessage()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    PageHarness h(db.config()); // never connected: the check fails
+    QPointer<VersionPage> page = new VersionPage(h.context, [] { return QStringLiteral("2.D.088"); });
+    // The window, and the page with it, goes while the error is shown: no
+    // slide for a page that is gone.
+    h.window.duringMessage = [&page](const QString &) { delete page.data(); };
+    page->SpeedButtonUserCheckVersionClick();
+    QVERIFY(!page);
+    QCOMPARE(h.window.calls, QStringList{QStringLiteral("error Се појави грешка. Обидете се повторно!")});
 }
 
 QTEST_MAIN(TestReport)

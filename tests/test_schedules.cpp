@@ -238,6 +238,9 @@ private slots:
     void deleteOneSendsOnlyAPositiveEntryNumber_data();
     void deleteOneSendsOnlyAPositiveEntryNumber();
     void pageEmptiedWhileAskingSendsNothing();
+    void deleteDecidedByTheListAtConfirmation_data();
+    void deleteDecidedByTheListAtConfirmation();
+    void deleteAfterAControllerSwitchSendsNothing();
     void commandsWithoutConnectionReportTheError_data();
     void commandsWithoutConnectionReportTheError();
 
@@ -619,6 +622,7 @@ void TestSchedules::deleteOneSendsOnlyAPositiveEntryNumber_data()
     QTest::newRow("entry 4") << QByteArray("4") << "2;12;4;";
     QTest::newRow("entry 1") << QByteArray("1") << "2;12;1;";
     QTest::newRow("plus sign written plain") << QByteArray("+7") << "2;12;7;";
+    // An entry number no delete command can name: no delete button at all.
     QTest::newRow("entry 0") << QByteArray("0") << "";
     QTest::newRow("negative entry") << QByteArray("-3") << "";
 }
@@ -635,8 +639,10 @@ void TestSchedules::deleteOneSendsOnlyAPositiveEntryNumber()
     TSchedule *row = f.firstRow();
     QVERIFY(row);
     QVERIFY(f.reveal(1, 2));
-    QVERIFY(row->FBtnDelete->isVisible());
-    QTest::mouseClick(row->FBtnDelete, Qt::LeftButton);
+    QVERIFY(row->isVisible());
+    QCOMPARE(row->FBtnDelete->isVisible(), !published.isEmpty());
+    if (row->FBtnDelete->isVisible())
+        QTest::mouseClick(row->FBtnDelete, Qt::LeftButton);
 
     f.harness.link->Publish(QStringLiteral("2;7;30;"));
     QVERIFY(recorder.waitFor(kSerial + QStringLiteral("/Out 2;7;30;")));
@@ -676,6 +682,104 @@ void TestSchedules::pageEmptiedWhileAskingSendsNothing()
     QVERIFY(recorder.waitFor(kSerial + QStringLiteral("/Out 2;7;30;")));
     QCOMPARE(withoutConnectReads(recorder), QStringList{kSerial + QStringLiteral("/Out 2;7;30;")});
     QCOMPARE(f.harness.window.callsStartingWith("feedback"), QStringList{});
+    // The user is told, so that he deletes again from the fresh list.
+    QCOMPARE(f.harness.window.callsStartingWith("error"),
+             QStringList{"error Не може да се воспостави врска со избраниот уред!"});
+}
+
+void TestSchedules::deleteDecidedByTheListAtConfirmation_data()
+{
+    QTest::addColumn<QStringList>("meanwhile"); // sent to the controller while the question is open
+    QTest::addColumn<int>("rowsMeanwhile");     // the rows the page shows before the answer
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("nothing") << QStringList{} << 2 << true;
+    QTest::newRow("the same list again") << QStringList{"1;9;"} << 2 << true;
+    QTest::newRow("entry 1 deleted by another user") << QStringList{"2;12;1;", "1;9;"} << 1 << false;
+}
+
+void TestSchedules::deleteDecidedByTheListAtConfirmation()
+{
+    // The controller's entries 1 (Monday 07:05) and 2 (Tuesday 08:00); the
+    // user deletes entry 2 while answers may replace the list.
+    QFETCH(QStringList, meanwhile);
+    QFETCH(int, rowsMeanwhile);
+    QFETCH(bool, sent);
+    SimulatorProcess sim(m_broker, {kSerial}, {1},
+                         {QStringLiteral("--schedule"), QStringLiteral("64,7,5,1,1,45"),
+                          QStringLiteral("--schedule"), QStringLiteral("32,8,0,1,1,50")},
+                         SimulatorProcess::Output::Kept);
+    QVERIFY(sim.start());
+    Fixture f(&m_broker);
+    QVERIFY(f.waitConnected());
+    QVERIFY(waitServing(sim, *f.harness.link));
+    TopicRecorder recorder(m_broker, kSerial + QStringLiteral("/Out"));
+    QVERIFY(recorder.isReady());
+    f.page->SpeedButtonOverviewScheduleClick();
+    QTRY_COMPARE(f.page->Schedules.size(), 2);
+    QPointer<TSchedule> tuesday = f.page->scheduleList(1, 2)->findChild<TSchedule *>();
+    QVERIFY(tuesday);
+    f.harness.window.calls.clear();
+
+    f.harness.window.duringConfirm = [&](const QString &) {
+        if (meanwhile.isEmpty())
+            return;
+        for (const QString &command : meanwhile)
+            f.harness.link->Publish(command);
+        // The controller's new list has replaced the page.
+        QTRY_VERIFY(tuesday.isNull() && f.page->Schedules.size() == rowsMeanwhile);
+    };
+    QVERIFY(f.reveal(1, 2));
+    QTest::mouseClick(tuesday->FBtnDelete, Qt::LeftButton);
+
+    f.harness.link->Publish(QStringLiteral("2;7;30;")); // a marker after whatever the answer sent
+    QVERIFY(recorder.waitFor(kSerial + QStringLiteral("/Out 2;7;30;")));
+    QCOMPARE(recorder.count(kSerial + QStringLiteral("/Out 2;12;2;")), sent ? 1 : 0);
+    const QString ask = QStringLiteral("confirm Дали сакате да го избришете алармот?");
+    const QStringList calls =
+        sent ? QStringList{ask, "feedback 6000 1;9; long"}
+             : QStringList{ask, "error Не може да се воспостави врска со избраниот уред!"};
+    QCOMPARE(f.harness.window.calls, calls);
+}
+
+void TestSchedules::deleteAfterAControllerSwitchSendsNothing()
+{
+    // Two controllers with the same entries: the answers of the second read
+    // exactly as those of the first.
+    const QString second = QStringLiteral("SCHED2");
+    SimulatorProcess sim(m_broker, {kSerial, second}, {1, 1},
+                         {QStringLiteral("--schedule"), QStringLiteral("64,7,5,1,1,45"),
+                          QStringLiteral("--schedule"), QStringLiteral("32,8,0,1,1,50")},
+                         SimulatorProcess::Output::Kept);
+    QVERIFY(sim.start());
+    Fixture f(&m_broker);
+    QVERIFY(f.waitConnected());
+    QVERIFY(waitServing(sim, *f.harness.link));
+    TopicRecorder recorder(m_broker, QStringLiteral("+/Out"));
+    QVERIFY(recorder.isReady());
+    f.page->SpeedButtonOverviewScheduleClick();
+    QTRY_COMPARE(f.page->Schedules.size(), 2);
+    QPointer<TSchedule> tuesday = f.page->scheduleList(1, 2)->findChild<TSchedule *>();
+    QVERIFY(tuesday);
+    f.harness.window.calls.clear();
+
+    // While the question is open the other controller is put in use and its list arrives.
+    f.harness.window.duringConfirm = [&](const QString &) {
+        f.harness.state.ActiveUser.ActiveTopic = second;
+        f.harness.link->ConnectMQTT();
+        f.page->onControllerChanged();
+        QTRY_VERIFY(f.harness.link->IsConnected());
+        f.harness.link->Publish(QStringLiteral("1;9;"));
+        QTRY_COMPARE(f.page->Schedules.size(), 2);
+    };
+    QVERIFY(f.reveal(1, 2));
+    QTest::mouseClick(tuesday->FBtnDelete, Qt::LeftButton);
+
+    f.harness.link->Publish(QStringLiteral("2;7;30;"));
+    QVERIFY(recorder.waitFor(second + QStringLiteral("/Out 2;7;30;")));
+    QCOMPARE(recorder.messages().filter(QStringLiteral("/Out 2;12;")), QStringList());
+    QCOMPARE(f.harness.window.calls,
+             (QStringList{"confirm Дали сакате да го избришете алармот?",
+                          "error Не може да се воспостави врска со избраниот уред!"}));
 }
 
 void TestSchedules::commandsWithoutConnectionReportTheError_data()

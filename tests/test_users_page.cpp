@@ -104,6 +104,7 @@ private slots:
     void deleteRefused();
     void rowFreedWhileAsking();
     void logoutAndLoginAgain();
+    void windowClosedDuringTheLoginMessage();
 };
 
 void TestUsersPage::listOfTheAccount_data()
@@ -268,6 +269,25 @@ void TestUsersPage::logoutAndLoginAgain()
              QStringList{QStringLiteral(
                  "info Се појави грешка при превземање на податоците за останатите корисници!")});
     u.checkCount();
+    QVERIFY(u.bringDatabaseBack());
+}
+
+void TestUsersPage::windowClosedDuringTheLoginMessage()
+{
+    Users u;
+    QVERIFY(u.open());
+    u.build();
+    QVERIFY(u.loginAs(QStringLiteral("demo")));
+    QVERIFY(u.takeDatabaseAway());
+    // The window, and the page with it, goes while the message is shown: the
+    // page touches nothing of itself afterwards.
+    QPointer<UsersPage> page = u.page.get();
+    u.window().duringMessage = [&u](const QString &) { u.page.reset(); };
+    page->onLogin();
+    QVERIFY(!page);
+    QCOMPARE(u.window().calls,
+             QStringList{QStringLiteral(
+                 "info Се појави грешка при превземање на податоците за останатите корисници!")});
     QVERIFY(u.bringDatabaseBack());
 }
 

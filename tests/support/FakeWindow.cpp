@@ -17,6 +17,13 @@ void FakeWindow::MsgConfirmProc(const QString &text, const std::function<void()>
         proc();
 }
 
+void FakeWindow::message(const QString &line)
+{
+    calls << line;
+    if (duringMessage)
+        duringMessage(line);
+}
+
 void FakeWindow::LoadingShow()
 {
     ++loadingDepth;

@@ -18,11 +18,14 @@ public:
     // Runs while a question waits for its answer, as a broker answer or a
     // timer can in the real window's modal dialog.
     std::function<void(const QString &text)> duringConfirm;
+    // Runs while a message is shown (after it is recorded), as the window's
+    // closing can in the real window's modal dialog.
+    std::function<void(const QString &line)> duringMessage;
 
-    void MsgInfo(const QString &text) override { calls << QStringLiteral("info ") + text; }
-    void MsgError(const QString &text) override { calls << QStringLiteral("error ") + text; }
-    void MsgWarning(const QString &text) override { calls << QStringLiteral("warning ") + text; }
-    void MsgSuccess(const QString &text) override { calls << QStringLiteral("success ") + text; }
+    void MsgInfo(const QString &text) override { message(QStringLiteral("info ") + text); }
+    void MsgError(const QString &text) override { message(QStringLiteral("error ") + text); }
+    void MsgWarning(const QString &text) override { message(QStringLiteral("warning ") + text); }
+    void MsgSuccess(const QString &text) override { message(QStringLiteral("success ") + text); }
     bool MsgConfirm(const QString &text) override;
     void MsgConfirmProc(const QString &text, const std::function<void()> &proc) override;
     void LoadingShow() override;
@@ -49,4 +52,7 @@ public:
 
     // The recorded lines that start with prefix.
     QStringList callsStartingWith(const QString &prefix) const;
+
+private:
+    void message(const QString &line);
 };
