@@ -1,6 +1,6 @@
 #include "schedules/TSchedule.h"
 
-#include "app/SharedState.h"
+#include "foundation/SharedState.h"
 #include "link/Command.h"
 #include "link/DeviceLink.h"
 #include "panels/RoundedPanel.h"
