@@ -6,6 +6,7 @@
 #include "panels/LayoutTable.h"
 #include "panels/SchematicPicture.h"
 #include "panels/SensorTileFlow.h"
+#include "ui/DisplayText.h"
 #include "ui/ListBox.h"
 #include "ui/PictureList.h"
 
@@ -164,7 +165,7 @@ void PanelBuilder::TimerTabs(int TabNum, const QStringList &Names)
         if (tabs->indexOf(m_view.scheduleTab(d)) < 0 || i < 0)
             break; // a digit without a tab, or no name left for it
         shown[std::size_t(d)] = true;
-        texts[std::size_t(d)] = Names[i];
+        texts[std::size_t(d)] = mnemonicEscaped(Names[i]); // a caption from the database: "&" is no shortcut
         active = d;
         --i;
         TabNum /= 10;

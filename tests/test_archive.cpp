@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGraphicsTextItem>
+#include <QImage>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineEdit>
@@ -30,6 +31,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QValueAxis>
@@ -219,8 +221,12 @@ void answerSaveDialog(const QString &path, bool *seen, SaveAnswer answer = SaveA
 
 class TestArchive : public QObject {
     Q_OBJECT
+    QTemporaryDir m_files;
+    QString m_picture; // a picture wider than any legend entry
+
 private slots:
     void initTestCase_data() { TestDatabase::addEditionRows(); }
+    void initTestCase();
     void cleanup() { QLocale::setDefault(QLocale::c()); }
 
     void openingShowsTodayInTimeOrder();
@@ -242,9 +248,20 @@ private slots:
     void titlesFollowEveryPanelRebuild();
     void legendCheckBoxesSwitchSeries();
     void chartNeitherZoomsNorPans();
+    void hostileTitlesShowAsText_data();
+    void hostileTitlesShowAsText();
 
     void exportWritesTheShownDay();
 };
+
+void TestArchive::initTestCase()
+{
+    QVERIFY(m_files.isValid());
+    m_picture = m_files.filePath(QStringLiteral("p.png"));
+    QImage picture(400, 400, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(m_picture));
+}
 
 // ---------------------------------------------------------------- reading a day
 
@@ -692,6 +709,64 @@ void TestArchive::chartNeitherZoomsNorPans()
     ArchiveChart fresh;
     fresh.show();
     QTest::mouseClick(fresh.DBChartArchive->viewport(), Qt::LeftButton, {}, QPoint(60, 20));
+}
+
+void TestArchive::hostileTitlesShowAsText_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::newRow("bold") << QStringLiteral("<b>x</b>");
+    QTest::newRow("local picture") << QStringLiteral("<img src=\"%1\">").arg(m_picture);
+    QTest::newRow("endless file") << QStringLiteral("<img src=\"/dev/zero\">");
+    QTest::newRow("lone less-than") << QStringLiteral("a<b");
+    QTest::newRow("ampersand") << QStringLiteral("&");
+    QTest::newRow("entity") << QStringLiteral("&lt;x&gt;");
+    QTest::newRow("formula") << QStringLiteral("=1+1");
+}
+
+void TestArchive::hostileTitlesShowAsText()
+{
+    // Every client that opens the archive of a controller reads its Names
+    // row: a title there is text to show, never markup to render or a file
+    // to load.
+    QFETCH(QString, title);
+    QString literal = title;
+    literal.replace(QLatin1Char('\''), QStringLiteral("''"));
+    Fixture f(daySamples(QStringLiteral("ABC123/T"), today, 20) +
+              QStringLiteral("INSERT INTO Names (DeviceID, Plot1, Plot4) VALUES ('ABC123', '%1', '%1');\n")
+                  .arg(literal));
+    QWidget host;
+    PanelView view = buildPanelView(&host);
+    view.FillArchivePlot = [&f](std::array<QString, 4> defaults, std::array<QString, 4> plots) {
+        f.page->FillArchivePlot(defaults, plots);
+    };
+    NoActions actions;
+    f.harness->state.SchematicNumber = 1;
+    PanelBuilder builder(view, f.harness->state, &f.harness->database, &actions);
+    builder.LoadSchematic(1);
+    f.open();
+    ArchiveChart &c = f.chart();
+    QCOMPARE(c.seriesTitle(0), title);
+    QCOMPARE(c.seriesTitle(3), title);
+
+    // A time text on the axis is shown the same way.
+    ArchiveDay day;
+    day.times = QStringList{QStringLiteral("00:00"), title, QStringLiteral("00:20")};
+    for (auto &values : day.values)
+        values = {1, 2, 3};
+    c.setDay(day);
+    c.layOutNow();
+    c.DBChartArchive->viewport()->repaint();
+
+    // What the chart lays out: its text items as plain text, also those it
+    // hides (a long label that would overlap its neighbours). A title read
+    // as markup shows otherwise (a picture in it is loaded to be measured,
+    // and the entry then shows "..." where the picture did not fit).
+    QStringList drawn;
+    for (QGraphicsItem *item : c.DBChartArchive->scene()->items())
+        if (auto *text = dynamic_cast<QGraphicsTextItem *>(item))
+            drawn << text->toPlainText();
+    QCOMPARE(drawn.count(QStringLiteral("\u2611 ") + title), 2); // the legend entries of series 1 and 4
+    QCOMPARE(drawn.count(title), 1);                             // the axis label
 }
 
 // ---------------------------------------------------------------- export
