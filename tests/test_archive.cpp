@@ -8,6 +8,7 @@
 #include "panels/PanelBuilder.h"
 #include "panels/PanelView.h"
 #include "schedules/ArchiveChart.h"
+#include "schedules/ArchiveCsv.h"
 #include "schedules/ArchivePage.h"
 #include "support/PageHarness.h"
 #include "support/TestDatabase.h"
@@ -252,6 +253,8 @@ private slots:
     void hostileTitlesShowAsText();
 
     void exportWritesTheShownDay();
+    void exportedTextsDoNotRunAsFormulas_data();
+    void exportedTextsDoNotRunAsFormulas();
 };
 
 void TestArchive::initTestCase()
@@ -818,6 +821,43 @@ void TestArchive::exportWritesTheShownDay()
     QTest::mouseClick(f.page->btnAExport, Qt::LeftButton);
     QVERIFY(seen);
     QCOMPARE(f.window().calls, QStringList{"error Датотеката не може да се зачува!"});
+}
+
+void TestArchive::exportedTextsDoNotRunAsFormulas_data()
+{
+    // A spreadsheet runs a cell that begins with "=", "+", "-" or "@" (and,
+    // in some, a tab or a line break before them) as a formula.
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("=") << "=HYPERLINK(\"http://x.example/\")"
+                       << "\"'=HYPERLINK(\"\"http://x.example/\"\")\"";
+    QTest::newRow("+") << "+1"
+                       << "'+1";
+    QTest::newRow("-") << "-2+3"
+                       << "'-2+3";
+    QTest::newRow("@") << "@SUM(A1:A9)"
+                       << "'@SUM(A1:A9)";
+    QTest::newRow("tab") << "\t=1+1"
+                         << "'\t=1+1";
+    QTest::newRow("carriage return") << "\r=1+1"
+                                     << "\"'\r=1+1\"";
+    QTest::newRow("later in the text") << "a=1+1"
+                                       << "a=1+1";
+    QTest::newRow("plain") << "СОЛАР"
+                           << "СОЛАР";
+}
+
+void TestArchive::exportedTextsDoNotRunAsFormulas()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, cell);
+    ArchiveDay day;
+    day.times = QStringList{QStringLiteral("09:50")};
+    day.values = {QList<double>{-3}, QList<double>{-0.5}, QList<double>{20}, QList<double>{NAN}};
+    const QByteArray csv = ArchiveCsv::toCsv(day, {title, QStringLiteral("-"), QStringLiteral("Б"), title});
+    // The texts get a leading apostrophe; the numbers stay numbers.
+    const QString expected = QStringLiteral("Време,%1,'-,Б,%1\r\n09:50,-3,-0.5,20,\r\n").arg(cell);
+    QCOMPARE(QString::fromUtf8(csv.mid(3)), expected);
 }
 
 QTEST_MAIN(TestArchive)
