@@ -33,8 +33,10 @@ QStringList GetTime(const QString &T)
     QStringList parts = splitFields(T, u':');
     while (parts.size() < 3)
         parts.append(QStringLiteral("00"));
+    // Only an hour a 12-hour clock shows moves; any other number stays as it
+    // stands (and so never runs past the largest whole number).
     const std::optional<int> hour = readStrictInt(parts[0]);
-    if (pm && hour && *hour != 12)
+    if (pm && hour && *hour >= 0 && *hour < 12)
         parts[0] = QString::number(*hour + 12);
     else if (am && hour && *hour == 12)
         parts[0] = QStringLiteral("0");

@@ -8,9 +8,12 @@
 
 #include <mosquitto.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 QString makeClientId()
 {
@@ -41,6 +44,34 @@ struct MqttClient::Session {
     std::mutex ownerMutex;
     MqttClient *owner = nullptr; // null once the session was retired
     bool linkUp = false;         // network thread only: the broker accepted this connection
+
+    // The topic filters subscribed on this connection.
+    std::mutex topicsMutex;
+    std::vector<std::string> topics;
+
+    void addTopic(const std::string &filter)
+    {
+        std::lock_guard lock(topicsMutex);
+        if (std::find(topics.begin(), topics.end(), filter) == topics.end())
+            topics.push_back(filter);
+    }
+
+    void removeTopic(const std::string &filter)
+    {
+        std::lock_guard lock(topicsMutex);
+        topics.erase(std::remove(topics.begin(), topics.end(), filter), topics.end());
+    }
+
+    bool subscribedTo(const char *topic)
+    {
+        std::lock_guard lock(topicsMutex);
+        for (const std::string &filter : topics) {
+            bool matches = false;
+            if (mosquitto_topic_matches_sub(filter.c_str(), topic, &matches) == MOSQ_ERR_SUCCESS && matches)
+                return true;
+        }
+        return false;
+    }
 
     // Runs fn(owner) on the owner's thread, unless the session was retired.
     // Qt drops the call if the owner is destroyed before it runs.
@@ -115,13 +146,30 @@ struct SessionCallbacks {
     static void onMessage(mosquitto *, void *obj, const mosquitto_message *msg)
     {
         auto *s = static_cast<MqttClient::Session *>(obj);
+        // Judged before anything is copied: libmosquitto's own copy of the
+        // packet is freed when this returns.
+        if (msg->payloadlen < 0 || msg->payloadlen > MqttClient::maxPayloadBytes || !msg->topic ||
+            !s->subscribedTo(msg->topic))
+            return;
+        std::lock_guard lock(s->ownerMutex);
+        MqttClient *owner = s->owner;
+        if (!owner)
+            return;
+        if (owner->m_queuedMessages.fetch_add(1) >= MqttClient::maxQueuedMessages) {
+            --owner->m_queuedMessages; // the window has not caught up: dropped
+            return;
+        }
         const quint64 gen = s->generation;
         const quint16 id = static_cast<quint16>(msg->mid);
         QString topic = QString::fromUtf8(msg->topic);
         QByteArray payload(static_cast<const char *>(msg->payload), msg->payloadlen);
-        s->post([gen, id, topic = std::move(topic), payload = std::move(payload)](MqttClient *owner) {
-            owner->deliverMessage(gen, id, topic, payload);
-        });
+        QMetaObject::invokeMethod(
+            owner,
+            [owner, gen, id, topic = std::move(topic), payload = std::move(payload)] {
+                --owner->m_queuedMessages;
+                owner->deliverMessage(gen, id, topic, payload);
+            },
+            Qt::QueuedConnection);
     }
 };
 
@@ -265,7 +313,9 @@ quint16 MqttClient::Subscribe(const QString &topic, int qos)
     if (!m_session)
         return 0;
     int mid = 0;
-    const int rc = mosquitto_subscribe(m_session->mosq, &mid, topic.toUtf8().constData(), qos);
+    const QByteArray filter = topic.toUtf8();
+    m_session->addTopic(filter.toStdString());
+    const int rc = mosquitto_subscribe(m_session->mosq, &mid, filter.constData(), qos);
     return rc == MOSQ_ERR_SUCCESS ? static_cast<quint16>(mid) : 0;
 }
 
@@ -275,7 +325,9 @@ quint16 MqttClient::Unsubscribe(const QString &topic)
     if (!m_session)
         return 0;
     int mid = 0;
-    const int rc = mosquitto_unsubscribe(m_session->mosq, &mid, topic.toUtf8().constData());
+    const QByteArray filter = topic.toUtf8();
+    m_session->removeTopic(filter.toStdString());
+    const int rc = mosquitto_unsubscribe(m_session->mosq, &mid, filter.constData());
     return rc == MOSQ_ERR_SUCCESS ? static_cast<quint16>(mid) : 0;
 }
 

@@ -24,9 +24,26 @@ QString makeClientId();
 // thread); the previous one is shut down in the background, so neither a
 // dead broker nor a slow network stalls the caller, and nothing it still
 // reports reaches this object.
+//
+// What the broker sends is bounded before it costs anything: a message larger
+// than maxPayloadBytes, or on a topic this client has not subscribed, is
+// dropped on the network thread before its payload is copied, and no more
+// than maxQueuedMessages wait for the UI thread at a time (the rest are
+// dropped until it has caught up).
 class MqttClient : public QObject {
     Q_OBJECT
 public:
+    // The controller's longest answer, holding registers 1 to 50, is
+    // "53;4;1;50;" and fifty values: 610 bytes even with every value at its
+    // widest ("-2147483648;"); clock and schedule answers are shorter. 4 KiB
+    // leaves room for the blanks and quotes the answer syntax allows; nothing
+    // larger is an answer.
+    static constexpr int maxPayloadBytes = 4096;
+    // A full schedule list arrives at once as 112 answers, with the register
+    // answers of a poll beside it: 256 holds such a burst twice over, and
+    // bounds what waits to 1 MiB.
+    static constexpr int maxQueuedMessages = 256;
+
     explicit MqttClient(QObject *parent = nullptr);
     ~MqttClient() override;
 
@@ -40,7 +57,9 @@ public:
     // Closes the connection: csDisconnecting, then csNotConnected.
     void Disconnect();
 
-    // Packet identifier, or 0 when nothing could be sent.
+    // Packet identifier, or 0 when nothing could be sent. Messages are taken
+    // only on topics subscribed (and not unsubscribed) on the current
+    // connection; a new Connect starts with none.
     quint16 Subscribe(const QString &topic, int qos);
     quint16 Unsubscribe(const QString &topic);
     // QoS 0, not retained; the text goes out as UTF-8. Throws PublishError
@@ -73,7 +92,8 @@ private:
     quint64 m_generation = 0; // UI thread only
     std::atomic<bool> m_connected{false};
     std::atomic<int> m_status{csNotConnected};
-    QTimer m_reconnectTimer; // reports csReconnecting while the link is down
+    std::atomic<int> m_queuedMessages{0}; // handed to the UI thread, not yet delivered
+    QTimer m_reconnectTimer;              // reports csReconnecting while the link is down
     struct RetiredClients;
     std::shared_ptr<RetiredClients> m_retired;
 };

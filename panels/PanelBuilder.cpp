@@ -1,5 +1,6 @@
 #include "panels/PanelBuilder.h"
 
+#include "foundation/DisplayText.h"
 #include "foundation/SharedState.h"
 #include "panels/DeviceNamesLoader.h"
 #include "panels/LayoutCaptions.h"
@@ -164,7 +165,7 @@ void PanelBuilder::TimerTabs(int TabNum, const QStringList &Names)
         if (tabs->indexOf(m_view.scheduleTab(d)) < 0 || i < 0)
             break; // a digit without a tab, or no name left for it
         shown[std::size_t(d)] = true;
-        texts[std::size_t(d)] = Names[i];
+        texts[std::size_t(d)] = mnemonicEscaped(Names[i]); // a caption from the database: "&" is no shortcut
         active = d;
         --i;
         TabNum /= 10;

@@ -1,5 +1,7 @@
 #include "schedules/ArchiveChart.h"
 
+#include "foundation/DisplayText.h"
+
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
@@ -66,8 +68,10 @@ ArchiveChart::ArchiveChart(QWidget *parent) : QWidget(parent)
     m_axisY->setTruncateLabels(false);
     m_chart->addAxis(m_axisY, Qt::AlignLeft);
 
-    for (int n = 0; n < ArchiveDay::seriesCount; ++n)
+    for (int n = 0; n < ArchiveDay::seriesCount; ++n) {
+        m_series[std::size_t(n)].title = ArchiveDay::designTitles()[std::size_t(n)];
         addSegment(n);
+    }
 
     DBChartArchive = new QChartView(m_chart, this);
     DBChartArchive->setObjectName(QStringLiteral("DBChartArchive"));
@@ -121,8 +125,7 @@ QLineSeries *ArchiveChart::addSegment(int n)
     pen.setJoinStyle(Qt::RoundJoin);
     segment->setPen(pen);
     segment->setMarkerSize(lineWidth * 2);
-    segment->setName(s.segments.isEmpty() ? ArchiveDay::designTitles()[std::size_t(n)]
-                                          : s.segments.first()->name());
+    segment->setName(markupEscaped(s.title));
     m_chart->addSeries(segment);
     segment->attachAxis(m_axisX);
     segment->attachAxis(m_axisY);
@@ -225,7 +228,7 @@ void ArchiveChart::showWindow(int first)
     for (int i = first; i < std::min(count, first + visiblePoints); ++i) {
         const QString &time = m_day.times[i];
         const int repeats = seen[time]++;
-        m_axisX->append(repeats == 0 ? time : time + QString(repeats, QChar(0x200B)), i);
+        m_axisX->append(markupEscaped(time) + QString(repeats, QChar(0x200B)), i);
     }
     m_axisX->setRange(first, first + visiblePoints - 1);
 }
@@ -233,16 +236,17 @@ void ArchiveChart::showWindow(int first)
 void ArchiveChart::setSeries(int n, const QString &title, bool active)
 {
     Series &s = m_series[std::size_t(n)];
+    s.title = title;
     s.active = active;
     s.checked = true;
     for (QLineSeries *segment : s.segments)
-        segment->setName(title);
+        segment->setName(markupEscaped(title));
     updateVisibility();
 }
 
 QString ArchiveChart::seriesTitle(int n) const
 {
-    return m_series[std::size_t(n)].segments.first()->name();
+    return m_series[std::size_t(n)].title;
 }
 
 void ArchiveChart::setSeriesShown(int n, bool shown)
@@ -292,7 +296,7 @@ void ArchiveChart::updateLegend()
                 }
                 const QColor colour =
                     s.checked ? QColor::fromRgba(seriesColours[std::size_t(n)]) : dimmedColour;
-                marker->setLabel((s.checked ? checkedBox : uncheckedBox) + s.segments[k]->name());
+                marker->setLabel((s.checked ? checkedBox : uncheckedBox) + markupEscaped(s.title));
                 marker->setLabelBrush(s.checked ? palette().color(QPalette::WindowText) : dimmedColour);
                 marker->setBrush(colour);
                 marker->setPen(QPen(colour));

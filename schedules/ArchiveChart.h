@@ -23,6 +23,9 @@ class QValueAxis;
 // horizontal axis: the cost of a scroll step does not grow with the day's
 // length. A missing value leaves a gap: a series is drawn as separate
 // segments with the same pen, of which only the first has a legend entry.
+//
+// Qt Charts renders legend entries and axis labels as markup; every title and
+// time text reaches them escaped, so it shows as it stands.
 class ArchiveChart : public QWidget {
     Q_OBJECT
 public:
@@ -66,6 +69,7 @@ protected:
 
 private:
     struct Series {
+        QString title;                 // as given; the chart gets it escaped
         QList<QLineSeries *> segments; // [0] carries the legend entry
         bool active = false;
         bool checked = true;

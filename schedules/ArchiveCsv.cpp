@@ -4,9 +4,14 @@
 
 namespace {
 
-QString field(const QString &text)
+// A text cell. One that a spreadsheet would run as a formula (it begins with
+// "=", "+", "-", "@", a tab or a carriage return) gets a leading apostrophe,
+// so it stays text; numbers are written without this.
+QString field(const QString &cell)
 {
     static const QRegularExpression needsQuotes(QStringLiteral("[,;\"\\r\\n]"));
+    static const QRegularExpression formulaStart(QStringLiteral("^[=+\\-@\\t\\r]"));
+    const QString text = cell.contains(formulaStart) ? QLatin1Char('\'') + cell : cell;
     if (!text.contains(needsQuotes))
         return text;
     QString quoted = text;

@@ -360,6 +360,7 @@ void SchedulePage::ClearSched()
 {
     qDeleteAll(Schedules); // a freed row leaves its list
     Schedules.clear();
+    m_shownEntries.clear();
     for (int d = 1; d <= TabControlExit->count(); ++d) {
         QTabWidget *days = dayTabs(d);
         if (!days)
@@ -380,6 +381,10 @@ void SchedulePage::AddScheduleEntry(const QStringList &Fields, const QString &Te
     ListBox *list = scheduleList(e.output, e.weekday);
     if (!list)
         return;
+    const auto shown = m_shownEntries.constFind(e.entry);
+    const bool replaces = shown != m_shownEntries.constEnd();
+    if (!replaces && Schedules.size() >= maxEntries)
+        return; // more entries than a controller holds: not an answer to show
     // A further user sees rows without a delete button; an administrator and
     // an installer with a chosen controller (level 0) see it, on an entry
     // whose number a delete command can name.
@@ -387,7 +392,22 @@ void SchedulePage::AddScheduleEntry(const QStringList &Fields, const QString &Te
     auto *row = new TSchedule(m_ctx, list, e.time, e.temperature, Text, e.state, PictureList::rowSymbols(),
                               allowDelete);
     row->page = this;
-    Schedules.append(row);
+    if (replaces) {
+        // The new row takes the old one's place: in arrival order, and in
+        // its list when it stays on the same output and day.
+        const ShownEntry old = *shown;
+        ListBox *oldList = scheduleList(old.output, old.weekday);
+        const int position = oldList->indexOf(old.row);
+        Schedules[Schedules.indexOf(old.row)] = row;
+        delete old.row; // leaves its list
+        if (oldList == list)
+            list->moveItem(row, position);
+        else if (oldList->count() == 0)
+            TabColor(dayTabs(old.output), dayTab(old.output, old.weekday), false, 0xFF000000);
+    } else {
+        Schedules.append(row);
+    }
+    m_shownEntries.insert(e.entry, {row, e.output, e.weekday});
     TabColor(dayTabs(e.output), dayTab(e.output, e.weekday), true, outputColour(e.output));
 }
 

@@ -29,6 +29,10 @@ class TSchedule;
 class SchedulePage : public Page {
     Q_OBJECT
 public:
+    // The most entries a controller holds (4 outputs x 7 days x 4): the page
+    // never shows more rows than that.
+    static constexpr int maxEntries = 112;
+
     // exitTabs: the output tab control with its pages "tabSched1" .. "tabSched4"
     // when the panels made it (their builder names and shows those tabs); the
     // page takes it over. Without it the page makes its own.
@@ -47,7 +51,9 @@ public:
 
     // Frees every row and returns every day tab to regular black.
     void ClearSched();
-    // One "11;9;..." answer: its fields and its whole text.
+    // One "11;9;..." answer: its fields and its whole text. An answer for an
+    // entry number already shown replaces that row; a new entry is added
+    // only while fewer than maxEntries rows are shown.
     void AddScheduleEntry(const QStringList &Fields, const QString &Text);
     // Whether the row now listed under this entry number was made from this
     // answer text.
@@ -93,4 +99,10 @@ private:
     void connectDispatch();
 
     QHash<QString, QObject *> m_named; // the composed-name families
+    struct ShownEntry {
+        TSchedule *row = nullptr;
+        int output = 0;
+        int weekday = 0;
+    };
+    QHash<int, ShownEntry> m_shownEntries; // the rows of Schedules by entry number
 };

@@ -8,6 +8,7 @@
 #include "panels/PanelBuilder.h"
 #include "panels/PanelView.h"
 #include "schedules/ArchiveChart.h"
+#include "schedules/ArchiveCsv.h"
 #include "schedules/ArchivePage.h"
 #include "support/PageHarness.h"
 #include "support/TestDatabase.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGraphicsTextItem>
+#include <QImage>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineEdit>
@@ -30,6 +32,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QValueAxis>
@@ -219,8 +222,12 @@ void answerSaveDialog(const QString &path, bool *seen, SaveAnswer answer = SaveA
 
 class TestArchive : public QObject {
     Q_OBJECT
+    QTemporaryDir m_files;
+    QString m_picture; // a picture wider than any legend entry
+
 private slots:
     void initTestCase_data() { TestDatabase::addEditionRows(); }
+    void initTestCase();
     void cleanup() { QLocale::setDefault(QLocale::c()); }
 
     void openingShowsTodayInTimeOrder();
@@ -242,11 +249,24 @@ private slots:
     void titlesFollowEveryPanelRebuild();
     void legendCheckBoxesSwitchSeries();
     void chartNeitherZoomsNorPans();
+    void hostileTitlesShowAsText_data();
+    void hostileTitlesShowAsText();
 
     void exportWritesTheShownDay();
     void exportFollowsTheRegionalSettings_data();
     void exportFollowsTheRegionalSettings();
+    void exportedTextsDoNotRunAsFormulas_data();
+    void exportedTextsDoNotRunAsFormulas();
 };
+
+void TestArchive::initTestCase()
+{
+    QVERIFY(m_files.isValid());
+    m_picture = m_files.filePath(QStringLiteral("p.png"));
+    QImage picture(400, 400, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(m_picture));
+}
 
 // ---------------------------------------------------------------- reading a day
 
@@ -696,6 +716,64 @@ void TestArchive::chartNeitherZoomsNorPans()
     QTest::mouseClick(fresh.DBChartArchive->viewport(), Qt::LeftButton, {}, QPoint(60, 20));
 }
 
+void TestArchive::hostileTitlesShowAsText_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::newRow("bold") << QStringLiteral("<b>x</b>");
+    QTest::newRow("local picture") << QStringLiteral("<img src=\"%1\">").arg(m_picture);
+    QTest::newRow("endless file") << QStringLiteral("<img src=\"/dev/zero\">");
+    QTest::newRow("lone less-than") << QStringLiteral("a<b");
+    QTest::newRow("ampersand") << QStringLiteral("&");
+    QTest::newRow("entity") << QStringLiteral("&lt;x&gt;");
+    QTest::newRow("formula") << QStringLiteral("=1+1");
+}
+
+void TestArchive::hostileTitlesShowAsText()
+{
+    // Every client that opens the archive of a controller reads its Names
+    // row: a title there is text to show, never markup to render or a file
+    // to load.
+    QFETCH(QString, title);
+    QString literal = title;
+    literal.replace(QLatin1Char('\''), QStringLiteral("''"));
+    Fixture f(daySamples(QStringLiteral("ABC123/T"), today, 20) +
+              QStringLiteral("INSERT INTO Names (DeviceID, Plot1, Plot4) VALUES ('ABC123', '%1', '%1');\n")
+                  .arg(literal));
+    QWidget host;
+    PanelView view = buildPanelView(&host);
+    view.FillArchivePlot = [&f](std::array<QString, 4> defaults, std::array<QString, 4> plots) {
+        f.page->FillArchivePlot(defaults, plots);
+    };
+    NoActions actions;
+    f.harness->state.SchematicNumber = 1;
+    PanelBuilder builder(view, f.harness->state, &f.harness->database, &actions);
+    builder.LoadSchematic(1);
+    f.open();
+    ArchiveChart &c = f.chart();
+    QCOMPARE(c.seriesTitle(0), title);
+    QCOMPARE(c.seriesTitle(3), title);
+
+    // A time text on the axis is shown the same way.
+    ArchiveDay day;
+    day.times = QStringList{QStringLiteral("00:00"), title, QStringLiteral("00:20")};
+    for (auto &values : day.values)
+        values = {1, 2, 3};
+    c.setDay(day);
+    c.layOutNow();
+    c.DBChartArchive->viewport()->repaint();
+
+    // What the chart lays out: its text items as plain text, also those it
+    // hides (a long label that would overlap its neighbours). A title read
+    // as markup shows otherwise (a picture in it is loaded to be measured,
+    // and the entry then shows "..." where the picture did not fit).
+    QStringList drawn;
+    for (QGraphicsItem *item : c.DBChartArchive->scene()->items())
+        if (auto *text = dynamic_cast<QGraphicsTextItem *>(item))
+            drawn << text->toPlainText();
+    QCOMPARE(drawn.count(QStringLiteral("\u2611 ") + title), 2); // the legend entries of series 1 and 4
+    QCOMPARE(drawn.count(title), 1);                             // the axis label
+}
+
 // ---------------------------------------------------------------- export
 
 void TestArchive::exportWritesTheShownDay()
@@ -790,6 +868,43 @@ void TestArchive::exportFollowsTheRegionalSettings()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArrayLiteral("\xEF\xBB\xBF") + expected.toUtf8());
+
+void TestArchive::exportedTextsDoNotRunAsFormulas_data()
+{
+    // A spreadsheet runs a cell that begins with "=", "+", "-" or "@" (and,
+    // in some, a tab or a line break before them) as a formula.
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("=") << "=HYPERLINK(\"http://x.example/\")"
+                       << "\"'=HYPERLINK(\"\"http://x.example/\"\")\"";
+    QTest::newRow("+") << "+1"
+                       << "'+1";
+    QTest::newRow("-") << "-2+3"
+                       << "'-2+3";
+    QTest::newRow("@") << "@SUM(A1:A9)"
+                       << "'@SUM(A1:A9)";
+    QTest::newRow("tab") << "\t=1+1"
+                         << "'\t=1+1";
+    QTest::newRow("carriage return") << "\r=1+1"
+                                     << "\"'\r=1+1\"";
+    QTest::newRow("later in the text") << "a=1+1"
+                                       << "a=1+1";
+    QTest::newRow("plain") << "СОЛАР"
+                           << "СОЛАР";
+}
+
+void TestArchive::exportedTextsDoNotRunAsFormulas()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, cell);
+    ArchiveDay day;
+    day.times = QStringList{QStringLiteral("09:50")};
+    day.values = {QList<double>{-3}, QList<double>{-0.5}, QList<double>{20}, QList<double>{NAN}};
+    const QByteArray csv = ArchiveCsv::toCsv(
+        day, {{0, title}, {1, QStringLiteral("-")}, {2, QStringLiteral("Б")}, {3, title}}, QLocale::c());
+    // The texts get a leading apostrophe; the numbers stay numbers.
+    const QString expected = QStringLiteral("Време,%1,'-,Б,%1\r\n09:50,-3,-0.5,20,\r\n").arg(cell);
+    QCOMPARE(QString::fromUtf8(csv.mid(3)), expected);
 }
 
 QTEST_MAIN(TestArchive)

@@ -10,8 +10,13 @@
 #include "support/FreePort.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <mosquitto.h>
 
@@ -188,6 +193,26 @@ int BrokerLog::openProgramConnections()
     return open;
 }
 
+// Peak resident memory of this process (VmHWM), in bytes.
+qint64 peakResident()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// Starts the peak over from the memory resident now; false where the kernel
+// does not offer it.
+bool resetPeakResident()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
 } // namespace
 
 class TestLink : public QObject {
@@ -205,6 +230,8 @@ private slots:
     void publishesFromTwoThreadsArriveIntact();
     void shutdownIsCleanAndPrompt_data();
     void shutdownIsCleanAndPrompt();
+    void hugeMessageLeavesTheWindowResponsiveAndSmall();
+    void queueToTheWindowIsBounded();
 };
 
 void TestLink::connectShowsStatesSubscribesAndReads()
@@ -539,6 +566,120 @@ void TestLink::shutdownIsCleanAndPrompt()
     }
     if (brokerUp)
         QTRY_COMPARE(brokerLog.openProgramConnections(), 0);
+}
+
+void TestLink::hugeMessageLeavesTheWindowResponsiveAndSmall()
+{
+    // A peer on the broker sends 30 MB as a schedule answer: it is never an
+    // answer, and neither the window's memory nor its event loop may pay for
+    // it beyond what libmosquitto itself holds while it receives the packet:
+    // the packet, and the copy of its payload it makes before it calls back
+    // (a bare libmosquitto client whose callback does nothing grows by the
+    // same two copies).
+    BrokerProcess broker;
+    QVERIFY(broker.start());
+    Link l(configFor(broker), QStringLiteral("BIG1"));
+    l.link.ConnectMQTT();
+    QVERIFY(l.waitConnected());
+    // Subscribed once a small answer gets through.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            broker.publish(QStringLiteral("BIG1/Ret"), QString::fromLatin1(lowAnswer(5)));
+            return QTest::qWaitFor([&] { return l.state.HoldingRegs[1] == 5; }, 200);
+        },
+        10000));
+
+    // "11;9;" and then 15 million tiny fields, written without holding it here.
+    constexpr qint64 size = 30 * 1024 * 1024;
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("huge")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QByteArray chunk;
+    for (int i = 0; i < 512 * 1024; ++i)
+        chunk += "1;";
+    QVERIFY(file.write("11;9;") == 5);
+    while (file.size() + chunk.size() <= size)
+        QVERIFY(file.write(chunk) == chunk.size());
+    file.write(QByteArray(size - file.size(), ';'));
+    file.close();
+    chunk = QByteArray();
+    QCOMPARE(QFileInfo(file).size(), size);
+
+    if (!resetPeakResident())
+        qWarning("the peak cannot be reset: growth measured from the peak so far");
+    const qint64 before = peakResident();
+    QVERIFY(before > 0);
+
+    // The event loop's ticks, 10 ms apart while it is free.
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout,
+                     [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    ticker.start();
+    sinceTick.start();
+
+    QStringList args{QStringLiteral("-h"), broker.host(), QStringLiteral("-p"),
+                     QString::number(broker.port())};
+    if (!broker.user().isEmpty())
+        args << QStringLiteral("-u") << broker.user() << QStringLiteral("-P") << broker.password();
+    QProcess huge;
+    huge.start(QStringLiteral("mosquitto_pub"), args + QStringList{"-t", "BIG1/S", "-f", file.fileName()});
+    QVERIFY(QTest::qWaitFor([&] { return huge.state() == QProcess::NotRunning; }, 60000));
+    QCOMPARE(huge.exitCode(), 0);
+    // An answer sent after it arrives after it: by then the huge one was handled.
+    QProcess after;
+    after.start(QStringLiteral("mosquitto_pub"),
+                args + QStringList{"-t", "BIG1/Ret", "-m", QString::fromLatin1(lowAnswer(6))});
+    QVERIFY(QTest::qWaitFor([&] { return l.state.HoldingRegs[1] == 6; }, 60000));
+    ticker.stop();
+    QVERIFY(QTest::qWaitFor([&] { return after.state() == QProcess::NotRunning; }, 5000));
+
+    const qint64 growth = peakResident() - before;
+    qInfo("30 MB message: peak resident memory grew by %.1f MB; longest pause of the event loop %lld ms",
+          double(growth) / (1024 * 1024), longestGap);
+    QVERIFY2(growth < 2 * size + 8 * 1024 * 1024, qPrintable(QString::number(growth)));
+    QVERIFY2(longestGap < 1000, qPrintable(QString::number(longestGap)));
+    QVERIFY(l.link.IsConnected());
+}
+
+void TestLink::queueToTheWindowIsBounded()
+{
+    // A flood of answers while the window is busy: what waits for the window
+    // is bounded, the rest is dropped, and answers get through again once
+    // the window has caught up.
+    BrokerProcess broker;
+    QVERIFY(broker.start());
+    MqttPeer peer(broker);
+    QVERIFY(peer.isReady());
+    Link l(configFor(broker), QStringLiteral("Q1"));
+    l.link.ConnectMQTT();
+    QVERIFY(l.waitConnected());
+    QTRY_COMPARE(peer.payloadsOn(QStringLiteral("Q1/Out")).size(), 3); // subscribed before these went out
+    int delivered = 0;
+    QObject::connect(&l.link.client(), &MqttClient::publishReceived, [&delivered] { ++delivered; });
+
+    // The window does not turn its event loop until the peer has the whole
+    // flood back from the broker, and a moment longer for the link's own
+    // network thread, which gets the same messages (nothing of it can be
+    // watched from here without the event loop).
+    constexpr int flood = 3000;
+    for (int i = 0; i < flood; ++i)
+        peer.publish(QStringLiteral("Q1/T"), QByteArray::number(i) + ';');
+    QElapsedTimer busy;
+    busy.start();
+    while (peer.payloadsOn(QStringLiteral("Q1/T")).size() < flood && busy.elapsed() < 10000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    QCOMPARE(peer.payloadsOn(QStringLiteral("Q1/T")).size(), flood);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    QCoreApplication::sendPostedEvents(&l.link.client());
+    qInfo("%d of %d messages waited for the window", delivered, flood);
+    QVERIFY2(delivered > 0 && delivered <= MqttClient::maxQueuedMessages,
+             qPrintable(QString::number(delivered)));
+
+    peer.publish(QStringLiteral("Q1/Ret"), lowAnswer(9));
+    QTRY_COMPARE(l.state.HoldingRegs[1], 9);
 }
 
 QTEST_GUILESS_MAIN(TestLink)

@@ -7,21 +7,30 @@
 #include "panels/PanelRefresh.h"
 #include "panels/SchematicPage.h"
 #include "panels/TDynamicField.h"
+#include "schedules/SchedulePage.h"
 #include "support/PageHarness.h"
 #include "support/TestDatabase.h"
 #include "ui/ListBox.h"
 
+#include <QAccessible>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
 class TestOverview : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { TestDatabase::addEditionRows(); }
+
     void loginShowsTheControllerAndRebuildsThePanels();
+    void hostileCaptionsShowAsText_data();
+    void hostileCaptionsShowAsText();
     void buttonsOpenTheOverviewsPages();
     void schematicPicturePage_data();
     void schematicPicturePage();
@@ -68,6 +77,53 @@ void TestOverview::loginShowsTheControllerAndRebuildsThePanels()
     QVERIFY(firstTile.isNull());
     QCOMPARE(panels.builder().SensorFields.front()->item<QLabel>(TDynamicField::TileCaption)->text(),
              QStringLiteral("СОЛАР (TS)"));
+}
+
+void TestOverview::hostileCaptionsShowAsText_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("and") << QStringLiteral("Пумпа & грејач");
+    QTest::newRow("ampersand alone") << QStringLiteral("&");
+    QTest::newRow("doubled") << QStringLiteral("a&&b");
+    QTest::newRow("bold") << QStringLiteral("<b>x</b>");
+    QTest::newRow("endless file") << QStringLiteral("<img src=\"/dev/zero\">");
+    QTest::newRow("lone less-than") << QStringLiteral("a<b");
+    QTest::newRow("formula") << QStringLiteral("=1+1");
+}
+
+void TestOverview::hostileCaptionsShowAsText()
+{
+    // A timer caption of the Names row names the schedule page's output tab
+    // after a login: the tab shows it as it stands, "&" included, and makes
+    // no shortcut of it.
+    QFETCH(QString, caption);
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QString literal = caption;
+    literal.replace(QLatin1Char('\''), QStringLiteral("''"));
+    QVERIFY(db.exec(
+        QStringLiteral("INSERT INTO Names (DeviceID, TimerCheckBox1) VALUES ('SN7', '%1');").arg(literal)));
+    PageHarness h(db.config());
+    QVERIFY(h.connectDatabase());
+    PanelEngine panels(h.context);
+    OverviewPage page(h.context, panels);
+    SchedulePage schedule(h.context, panels.view().TabControlExit);
+    schedule.resize(900, 500);
+    schedule.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&schedule));
+    h.state.ActiveUser.ActiveTopic = QStringLiteral("SN7");
+    h.state.SchematicNumber = 1;
+    page.onLogin();
+
+    QTabWidget *tabs = schedule.TabControlExit;
+    const int index = tabs->indexOf(panels.view().scheduleTab(3));
+    QVERIFY(tabs->isTabVisible(index));
+    // What the tab shows and what a screen reader reads: the caption, with
+    // the shortcut marks taken out.
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(tabs->tabBar());
+    QVERIFY(bar && bar->child(index));
+    QCOMPARE(bar->child(index)->text(QAccessible::Name), caption);
+    QCOMPARE(QKeySequence::mnemonic(tabs->tabText(index)), QKeySequence());
 }
 
 void TestOverview::buttonsOpenTheOverviewsPages()

@@ -303,6 +303,11 @@ void TestProtocol::getTime_data()
     QTest::newRow("morning am stays") << "9:05:00 AM" << QStringList{"9", "05", "00", "AM"};
     QTest::newRow("hour only") << "7" << QStringList{"7", "00", "00"};
     QTest::newRow("24-hour with seconds") << "23:59:58" << QStringList{"23", "59", "58"};
+    // An hour no clock shows is left as it stands, never carried past the
+    // largest whole number.
+    QTest::newRow("largest hour, pm") << "2147483647:00 PM" << QStringList{"2147483647", "00", "PM"};
+    QTest::newRow("24-hour hour with pm") << "13:05 PM" << QStringList{"13", "05", "PM"};
+    QTest::newRow("negative hour, pm") << "-2147483648:00 PM" << QStringList{"-2147483648", "00", "PM"};
 }
 
 void TestProtocol::getTime()

@@ -230,6 +230,7 @@ private slots:
     void answersFillListsAndTabs_data();
     void answersFillListsAndTabs();
     void answerTextsShowAsPlainText();
+    void floodOfEntriesStopsAtTheControllersCapacity();
 
     void openingRequestsTheList_data();
     void openingRequestsTheList();
@@ -510,6 +511,17 @@ void TestSchedules::answersFillListsAndTabs_data()
     QTest::newRow("other header ignored")
         << QList<QByteArray>{first, "12;9;1;3;2;7;5;0;1;1;0;45;", "3;9;1;"} << "12[07:05/45°C/on]"
         << "12=69db01";
+    QTest::newRow("an entry number already listed replaces its row")
+        << QList<QByteArray>{first, second, "11;9;2;3;2;9;15;0;1;1;0;50;"}
+        << "12[07:05/45°C/on,09:15/50°C/on]"
+        << "12=69db01";
+    QTest::newRow("replaced by an entry of another day")
+        << QList<QByteArray>{first, "11;9;2;3;3;6;0;0;1;0;0;20;", "11;9;2;3;4;6;0;0;1;0;0;20;"}
+        << "12[07:05/45°C/on] 14[06:00/off]"
+        << "12=69db01 14=69db01";
+    QTest::newRow("the same answer twice is one row")
+        << QList<QByteArray>{first, second, second} << "12[07:05/45°C/on,06:00/off]"
+        << "12=69db01";
     QTest::newRow("huge temperature shown as it came")
         << QList<QByteArray>{"11;9;1;3;2;7;5;0;1;1;0;123456789012345678901234567890;"}
         << "12[07:05/123456789012345678901234567890°C/on]"
@@ -532,6 +544,39 @@ void TestSchedules::answersFillListsAndTabs()
             rows += f.page->scheduleList(d, w)->count();
     QCOMPARE(f.page->Schedules.size(), rows);
     QVERIFY(f.harness.window.calls.isEmpty());
+}
+
+void TestSchedules::floodOfEntriesStopsAtTheControllersCapacity()
+{
+    // A controller holds at most 112 entries (4 outputs x 7 days x 4): a
+    // peer that answers with ever new entry numbers fills no more rows.
+    Fixture f;
+    for (int entry = 1; entry <= 10000; ++entry) {
+        const int output = 1 + entry % 4;
+        const int weekday = 1 + entry % 7;
+        f.answer(QStringLiteral("11;9;%1;3;%2;%3;%4;0;%5;1;0;%6;")
+                     .arg(entry)
+                     .arg(weekday)
+                     .arg(entry / 60 % 24)
+                     .arg(entry % 60)
+                     .arg(output)
+                     .arg(entry % 90)
+                     .toUtf8());
+    }
+    QCOMPARE(f.page->Schedules.size(), 112);
+    int rows = 0;
+    for (int d = 1; d <= 4; ++d)
+        for (int w = 1; w <= 7; ++w)
+            rows += f.page->scheduleList(d, w)->count();
+    QCOMPARE(rows, 112);
+    // The rows kept are the first 112 entries; an answer for one of them
+    // still replaces it.
+    QCOMPARE(f.page->Schedules.last()->FCallStr, QStringLiteral("11;9;112;3;1;1;52;0;1;1;0;22;"));
+    f.answer("11;9;5;3;6;23;59;0;2;1;0;77;");
+    QCOMPARE(f.page->Schedules.size(), 112);
+    QCOMPARE(f.page->scheduleList(2, 6)->count(), 4); // entries 5, 33, 61 and 89
+    QCOMPARE(qobject_cast<TSchedule *>(f.page->scheduleList(2, 6)->item(0))->FLabelTime->text(),
+             QStringLiteral("23:59"));
 }
 
 void TestSchedules::answerTextsShowAsPlainText()
