@@ -868,6 +868,7 @@ void TestArchive::exportFollowsTheRegionalSettings()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArrayLiteral("\xEF\xBB\xBF") + expected.toUtf8());
+}
 
 void TestArchive::exportedTextsDoNotRunAsFormulas_data()
 {
