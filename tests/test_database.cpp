@@ -3,6 +3,7 @@
 #include "accounts/SqlError.h"
 #include "accounts/TDatabaseCredentials.h"
 #include "support/FreePort.h"
+#include "support/HeldTransaction.h"
 #include "support/PostgresCluster.h"
 #include "support/SchemaColumns.h"
 #include "support/TestDatabase.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QTcpServer>
@@ -19,9 +21,11 @@
 #include <QTest>
 #include <QThread>
 #include <QTime>
+#include <QTimer>
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 #include "support/TsanForkOptions.h"
 
@@ -99,6 +103,8 @@ private slots:
     void unicodeLiteralsCompareAsWritten_data();
     void unicodeLiteralsCompareAsWritten();
     void serverStoppedMidSession();
+    void serverSessionBounds();
+    void silentServerEndsEachStatementInTime();
     void digestVectors_data();
     void digestVectors();
     void saltsAreFreshDigests();
@@ -439,6 +445,117 @@ void TestDatabaseLayer::serverStoppedMidSession()
     const SqlResult again = connection.query(login);
     QCOMPARE(again.rowCount(), 1);
     QCOMPARE(again.text(0, "k_email"), QStringLiteral("demo@termovia.local"));
+    QVERIFY(connection.isConnected());
+    QCOMPARE(connection.execute(
+                 SqlStatement("UPDATE korisnici SET k_email = 'y' WHERE k_user = :u").bind("u", "demo")),
+             1);
+}
+
+// Every connection to PostgreSQL carries the deployment's lock and statement
+// timeouts, and the month-first date order whatever the role's DateStyle; a
+// row lock held by another program ends the statement at the lock timeout,
+// and the connection goes on.
+void TestDatabaseLayer::serverSessionBounds()
+{
+    TestDatabase db(TestDatabase::Content::DemoSeed, TestDatabase::Edition::PostgreSQL);
+    QVERIFY2(db.isValid(), qPrintable(db.error()));
+    PostgresCluster *cluster = PostgresCluster::shared();
+    QVERIFY(cluster->execAsAdmin(db.name(),
+                                 QStringLiteral("ALTER ROLE %1 IN DATABASE %2 SET DateStyle = 'ISO, DMY';")
+                                     .arg(cluster->user(), db.name())));
+    DeploymentConfig config = db.config();
+    config.dbLockTimeoutMs = 700;
+    config.dbStatementTimeoutMs = 1500;
+    config.dbAnswerTimeoutMs = 4000;
+    SqlConnection connection;
+    QVERIFY(connection.ConnectSQL(TDatabaseCredentials::fromConfig(config)));
+    const SqlResult settings = connection.query(SqlStatement(
+        "SELECT current_setting('lock_timeout') AS l, current_setting('statement_timeout') AS s, "
+        "current_setting('DateStyle') AS d"));
+    QCOMPARE(settings.text(0, "l"), QStringLiteral("700ms"));
+    QCOMPARE(settings.text(0, "s"), QStringLiteral("1500ms"));
+    QCOMPARE(settings.text(0, "d"), QStringLiteral("ISO, MDY"));
+
+    // A statement that runs too long ends at the statement timeout.
+    QElapsedTimer t;
+    t.start();
+    QVERIFY_THROWS_EXCEPTION(SqlError, connection.query(SqlStatement("SELECT pg_sleep(5)")));
+    QVERIFY2(t.elapsed() >= 1400 && t.elapsed() < 3500, qPrintable(QString::number(t.elapsed())));
+
+    // Another program holds the row: the update ends at the lock timeout.
+    HeldTransaction other(db, QStringLiteral("UPDATE korisnici SET k_email = 'held' WHERE k_user = 'demo';"),
+                          4000);
+    QVERIFY(other.waitUntilHeld());
+    t.restart();
+    QVERIFY_THROWS_EXCEPTION(
+        SqlError,
+        connection.execute(
+            SqlStatement("UPDATE korisnici SET k_email = 'mine' WHERE k_user = :u").bind("u", "demo")));
+    QVERIFY2(t.elapsed() >= 600 && t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
+    // The same connection serves the next statement.
+    QCOMPARE(
+        connection.query(SqlStatement("SELECT k_user FROM korisnici WHERE k_user = :u").bind("u", "demo"))
+            .rowCount(),
+        1);
+    QVERIFY(connection.isConnected());
+    QVERIFY(other.waitForCommit());
+}
+
+// A server that stops answering (SIGSTOP: the sockets stay open, nothing
+// answers) ends each statement, reconnecting included, at the answer time;
+// the calling thread handles its events meanwhile; once the server answers
+// again the next statement works on a fresh connection.
+void TestDatabaseLayer::silentServerEndsEachStatementInTime()
+{
+    TestDatabase db(TestDatabase::Content::DemoSeed, TestDatabase::Edition::PostgreSQL);
+    QVERIFY2(db.isValid(), qPrintable(db.error()));
+    PostgresCluster *cluster = PostgresCluster::shared();
+    DeploymentConfig config = db.config();
+    config.dbAnswerTimeoutMs = 1500;
+    SqlConnection connection;
+    QVERIFY(connection.ConnectSQL(TDatabaseCredentials::fromConfig(config)));
+    const SqlStatement login =
+        SqlStatement("SELECT * FROM korisnici WHERE k_user= :KUSER").bind("KUSER", "demo");
+    QCOMPARE(connection.query(login).rowCount(), 1);
+
+    QVERIFY(cluster->freeze());
+    auto thaw = qScopeGuard([cluster] { cluster->thaw(); });
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(50);
+    // The first on the open connection, the second while connecting anew,
+    // the third from another thread.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ticks = 0;
+        QElapsedTimer t;
+        t.start();
+        QVERIFY_THROWS_EXCEPTION(SqlError, connection.query(login));
+        QVERIFY2(t.elapsed() >= 1400 && t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(ticks >= 15, qPrintable(QString::number(ticks)));
+    }
+    QVERIFY(!connection.isConnected());
+    std::atomic<qint64> elapsed{-1};
+    std::atomic<bool> threw{false};
+    std::thread other([&] {
+        QElapsedTimer t;
+        t.start();
+        try {
+            connection.execute(
+                SqlStatement("UPDATE korisnici SET k_email = 'x' WHERE k_user = :u").bind("u", "demo"));
+        } catch (const SqlError &) {
+            threw = true;
+        }
+        elapsed = t.elapsed();
+    });
+    other.join();
+    QVERIFY(threw);
+    QVERIFY2(elapsed >= 1400 && elapsed < 2500, qPrintable(QString::number(elapsed)));
+
+    thaw.dismiss();
+    QVERIFY(cluster->thaw());
+    const SqlResult again = connection.query(login);
+    QCOMPARE(again.rowCount(), 1);
     QVERIFY(connection.isConnected());
     QCOMPARE(connection.execute(
                  SqlStatement("UPDATE korisnici SET k_email = 'y' WHERE k_user = :u").bind("u", "demo")),
