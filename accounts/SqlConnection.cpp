@@ -205,6 +205,16 @@ public:
         m_everConnected = true;
     }
 
+    // Opens the remembered connection again; false while the server does not answer.
+    bool reopen()
+    {
+        if (!m_everConnected)
+            return false;
+        const bool opened = open(m_credentials, m_loginTimeoutSeconds);
+        m_connected = opened;
+        return opened;
+    }
+
     void disconnect()
     {
         release();
@@ -397,6 +407,42 @@ struct SqlConnection::Lane {
     QThread thread;
 };
 
+// Lanes that outlived their connection object, waiting for a silent server.
+// Before the application object goes (and with it what Qt SQL keeps for the
+// whole process), those that finish within a moment are waited for; one
+// still stuck then stays stuck in its socket until the process ends.
+struct SqlConnection::Orphans {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<Lane>> lanes;
+
+    void keep(std::unique_ptr<Lane> lane)
+    {
+        std::lock_guard lock(mutex);
+        if (lanes.empty() && QCoreApplication::instance())
+            qAddPostRoutine([] { SqlConnection::waitForAbandonedConnections(2000); });
+        lanes.push_back(std::move(lane));
+    }
+
+    bool waitAll(int ms)
+    {
+        const QDeadlineTimer deadline(ms);
+        std::lock_guard lock(mutex);
+        std::erase_if(lanes, [&](const std::unique_ptr<Lane> &lane) { return lane->thread.wait(deadline); });
+        return lanes.empty();
+    }
+};
+
+SqlConnection::Orphans &SqlConnection::orphans()
+{
+    static Orphans *all = new Orphans; // never destroyed: a stuck lane may use it at exit
+    return *all;
+}
+
+bool SqlConnection::waitForAbandonedConnections(int timeoutMs)
+{
+    return orphans().waitAll(timeoutMs);
+}
+
 namespace {
 
 // One statement handed to a lane, shared by the caller and the lane's thread.
@@ -417,30 +463,47 @@ bool onMainThread()
 
 } // namespace
 
-SqlConnection::SqlConnection(QObject *parent) : QObject(parent)
+SqlConnection::SqlConnection(QObject *parent) : QObject(parent), m_shared(std::make_shared<Shared>())
 {
     m_lane = newLane();
 }
 
 SqlConnection::~SqlConnection()
 {
-    try {
-        runOnThread(currentLane(), m_answerTimeoutMs.load(), [](Worker &worker) { worker.release(); });
-    } catch (...) {
+    m_shared->stopping = true;
+    if (!m_shared->silent) {
+        try {
+            runOnThread(currentLane(), m_answerTimeoutMs.load(), [](Worker &worker) { worker.release(); });
+        } catch (...) {
+        }
     }
     std::lock_guard lock(m_mutex);
-    m_lane->thread.quit();
-    m_lane->thread.wait();
-    m_lane.reset();
-    // An abandoned lane still waiting for its server is left to the end of
-    // the process: its thread holds nothing of this object's.
+    if (m_shared->silent) {
+        // Still trying to reach a server that went silent: that lane ends by itself.
+        Lane *lane = m_lane.get();
+        QMetaObject::invokeMethod(
+            &lane->worker,
+            [lane] {
+                lane->worker.release();
+                lane->thread.quit();
+            },
+            Qt::QueuedConnection);
+        m_abandoned.push_back(std::move(m_lane));
+    } else {
+        m_lane->thread.quit();
+        m_lane->thread.wait();
+        m_lane.reset();
+    }
+    // An abandoned lane still waiting for its server outlives this object:
+    // its thread holds nothing of it.
     for (auto &old : m_abandoned) {
-        if (old->thread.wait(0))
+        if (old->thread.wait(old == m_abandoned.back() ? 200 : 0))
             old.reset();
         else
-            (void)old.release();
+            orphans().keep(std::move(old));
     }
 }
+
 
 std::unique_ptr<SqlConnection::Lane> SqlConnection::newLane()
 {
@@ -473,15 +536,29 @@ void SqlConnection::abandon(Lane *lane)
     std::erase_if(m_abandoned, [](const std::unique_ptr<Lane> &old) { return old->thread.wait(0); });
     m_abandoned.push_back(std::move(m_lane));
     m_lane = newLane();
-    // The fresh connection opens with the remembered credentials at its first statement.
-    if (m_everConnected) {
-        const TDatabaseCredentials credentials = m_credentials;
-        const int timeout = m_loginTimeoutSeconds.load();
-        Worker *worker = &m_lane->worker;
-        QMetaObject::invokeMethod(
-            worker, [worker, credentials, timeout] { worker->remember(credentials, timeout); },
-            Qt::QueuedConnection);
-    }
+    if (!m_everConnected || m_shared->stopping)
+        return;
+    // The server went silent. Until it answers again every statement fails
+    // at once (an operation that runs several ends at the first); the fresh
+    // lane keeps connecting with the remembered credentials meanwhile.
+    m_shared->silent = true;
+    const TDatabaseCredentials credentials = m_credentials;
+    const int timeout = m_loginTimeoutSeconds.load();
+    Worker *worker = &m_lane->worker;
+    QMetaObject::invokeMethod(
+        worker,
+        [worker, credentials, timeout, shared = m_shared] {
+            worker->remember(credentials, timeout);
+            while (shared->silent && !shared->stopping) {
+                if (worker->reopen()) {
+                    shared->silent = false;
+                    return;
+                }
+                for (int i = 0; i < 10 && !shared->stopping; ++i)
+                    QThread::msleep(100);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 template <typename Work> void SqlConnection::runOnThread(Lane *lane, int answerMs, Work work)
@@ -561,6 +638,7 @@ bool SqlConnection::ConnectSQL(const TDatabaseCredentials &credentials)
         m_credentials = credentials;
         m_everConnected = false;
     }
+    m_shared->silent = false;
     auto opened = std::make_shared<std::atomic<bool>>(false);
     try {
         // Bounded by the login time limit; the wait only ends a lane that
@@ -583,8 +661,15 @@ bool SqlConnection::isConnected() const
     return m_lane && m_lane->connected.load();
 }
 
+void SqlConnection::failWhileSilent() const
+{
+    if (m_shared->silent)
+        throw SqlError(QStringLiteral("The database server is not answering"));
+}
+
 SqlResult SqlConnection::query(const SqlStatement &statement)
 {
+    failWhileSilent();
     auto result = std::make_shared<SqlResult>();
     runOnThread(currentLane(), answerTimeoutMs(),
                 [result, statement](Worker &worker) { *result = worker.query(statement); });
@@ -593,6 +678,7 @@ SqlResult SqlConnection::query(const SqlStatement &statement)
 
 int SqlConnection::execute(const SqlStatement &statement)
 {
+    failWhileSilent();
     auto affected = std::make_shared<int>(0);
     runOnThread(currentLane(), answerTimeoutMs(),
                 [affected, statement](Worker &worker) { *affected = worker.execute(statement); });
@@ -605,6 +691,7 @@ void SqlConnection::close()
         std::lock_guard lock(m_mutex);
         m_everConnected = false;
     }
+    m_shared->silent = false;
     runOnThread(currentLane(), answerTimeoutMs(), [](Worker &worker) { worker.disconnect(); });
 }
 

@@ -20,7 +20,8 @@ class QThread;
 // (TDatabaseCredentials::AnswerTimeoutMs) for one statement, reconnecting
 // included; a statement still running then fails with SqlError, and its
 // connection and thread are given up (they end once the server answers or
-// the socket gives up) while the next statement opens a fresh connection.
+// the socket gives up). Until the server answers again, which a fresh
+// connection keeps trying in the background, every statement fails at once.
 // The UI thread keeps repainting while it waits longer than a moment: it
 // handles events other than user input meanwhile.
 class SqlConnection : public QObject {
@@ -51,9 +52,16 @@ public:
     // Tests shorten the limit; the program keeps loginTimeoutSeconds.
     void setLoginTimeoutSeconds(int seconds) { m_loginTimeoutSeconds = seconds; }
 
+    // Waits (up to timeoutMs) until every connection that was given up on a
+    // silent server and outlived its SqlConnection has ended. For orderly
+    // process exit (it runs as the application object goes) and tests.
+    static bool waitForAbandonedConnections(int timeoutMs);
+
 private:
     class Worker;
     struct Lane;
+    struct Orphans;
+    static Orphans &orphans();
     static std::unique_ptr<Lane> newLane();
     Lane *currentLane();
     // Gives up on a lane whose statement outlived its caller's wait.
@@ -64,6 +72,16 @@ private:
     // not negative; rethrows what it raised.
     template <typename Work> void runOnThread(Lane *lane, int answerMs, Work work);
 
+    // Throws while the server is known not to answer.
+    void failWhileSilent() const;
+
+    // What a lane reconnecting in the background shares with this object,
+    // which it may outlive.
+    struct Shared {
+        std::atomic<bool> silent{false};   // a statement was given up; not answering since
+        std::atomic<bool> stopping{false}; // the connection object is going
+    };
+    std::shared_ptr<Shared> m_shared;
     mutable std::mutex m_mutex; // guards the lanes and the remembered credentials
     std::unique_ptr<Lane> m_lane;
     std::vector<std::unique_ptr<Lane>> m_abandoned;

@@ -516,6 +516,8 @@ void TestDatabaseLayer::silentServerEndsEachStatementInTime()
     QVERIFY(connection.ConnectSQL(TDatabaseCredentials::fromConfig(config)));
     const SqlStatement login =
         SqlStatement("SELECT * FROM korisnici WHERE k_user= :KUSER").bind("KUSER", "demo");
+    const SqlStatement update =
+        SqlStatement("UPDATE korisnici SET k_email = 'x' WHERE k_user = :u").bind("u", "demo");
     QCOMPARE(connection.query(login).rowCount(), 1);
 
     QVERIFY(cluster->freeze());
@@ -524,39 +526,35 @@ void TestDatabaseLayer::silentServerEndsEachStatementInTime()
     QTimer ticker;
     connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(50);
-    // The first on the open connection, the second while connecting anew,
-    // the third from another thread.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        ticks = 0;
-        QElapsedTimer t;
-        t.start();
-        QVERIFY_THROWS_EXCEPTION(SqlError, connection.query(login));
-        QVERIFY2(t.elapsed() >= 1400 && t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
-        QVERIFY2(ticks >= 15, qPrintable(QString::number(ticks)));
-    }
+    // The statement on the open connection ends at the answer time, the
+    // thread's timers running meanwhile.
+    QElapsedTimer t;
+    t.start();
+    QVERIFY_THROWS_EXCEPTION(SqlError, connection.query(login));
+    QVERIFY2(t.elapsed() >= 1400 && t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
+    QVERIFY2(ticks >= 15, qPrintable(QString::number(ticks)));
     QVERIFY(!connection.isConnected());
-    std::atomic<qint64> elapsed{-1};
+    // Until the server answers again, every statement fails at once, on any thread.
+    t.restart();
+    QVERIFY_THROWS_EXCEPTION(SqlError, connection.query(login));
     std::atomic<bool> threw{false};
     std::thread other([&] {
-        QElapsedTimer t;
-        t.start();
         try {
-            connection.execute(
-                SqlStatement("UPDATE korisnici SET k_email = 'x' WHERE k_user = :u").bind("u", "demo"));
+            connection.execute(update);
         } catch (const SqlError &) {
             threw = true;
         }
-        elapsed = t.elapsed();
     });
     other.join();
     QVERIFY(threw);
-    QVERIFY2(elapsed >= 1400 && elapsed < 2500, qPrintable(QString::number(elapsed)));
+    QVERIFY2(t.elapsed() < 500, qPrintable(QString::number(t.elapsed())));
 
+    // Back: the connection comes back by itself, and the next statements work.
     thaw.dismiss();
     QVERIFY(cluster->thaw());
+    QTRY_VERIFY_WITH_TIMEOUT(connection.isConnected(), 5000);
     const SqlResult again = connection.query(login);
     QCOMPARE(again.rowCount(), 1);
-    QVERIFY(connection.isConnected());
     QCOMPARE(connection.execute(
                  SqlStatement("UPDATE korisnici SET k_email = 'y' WHERE k_user = :u").bind("u", "demo")),
              1);
