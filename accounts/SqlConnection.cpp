@@ -471,15 +471,17 @@ SqlConnection::SqlConnection(QObject *parent) : QObject(parent), m_shared(std::m
 SqlConnection::~SqlConnection()
 {
     m_shared->stopping = true;
+    bool released = false;
     if (!m_shared->silent) {
         try {
             runOnThread(currentLane(), m_answerTimeoutMs.load(), [](Worker &worker) { worker.release(); });
+            released = true;
         } catch (...) {
         }
     }
     std::lock_guard lock(m_mutex);
-    if (m_shared->silent) {
-        // Still trying to reach a server that went silent: that lane ends by itself.
+    if (!released) {
+        // Busy with a server that went silent: that lane ends by itself.
         Lane *lane = m_lane.get();
         QMetaObject::invokeMethod(
             &lane->worker,
@@ -503,7 +505,6 @@ SqlConnection::~SqlConnection()
             orphans().keep(std::move(old));
     }
 }
-
 
 std::unique_ptr<SqlConnection::Lane> SqlConnection::newLane()
 {
