@@ -26,6 +26,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <unistd.h>
 
 #include "support/TsanForkOptions.h"
 
@@ -51,6 +52,30 @@ TDatabaseCredentials odbcCredentials(const QString &dataSource,
     c.Username = QStringLiteral("user");
     c.Password = QStringLiteral("pa;ss");
     return c;
+}
+
+// Whether an established IPv4 socket of this machine to port has its
+// keepalive timer (timer kind 2 in /proc/net/tcp) due within seconds.
+bool keepaliveWithin(quint16 port, int seconds)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    table.readLine(); // the header
+    while (!table.atEnd()) {
+        const QList<QByteArray> f = table.readLine().simplified().split(' ');
+        if (f.size() < 6 || f[3] != "01") // ESTABLISHED
+            continue;
+        bool ok = false;
+        if (f[2].split(':').value(1).toUInt(&ok, 16) != port || !ok)
+            continue;
+        const QList<QByteArray> timer = f[5].split(':');
+        const long when = timer.value(1).toLong(&ok, 16);
+        if (timer.value(0) == "02" && ok && when <= seconds * ticksPerSecond)
+            return true;
+    }
+    return false;
 }
 
 bool odbcAvailable(const QString &odbcDriver = QStringLiteral("FreeTDS"))
@@ -475,6 +500,9 @@ void TestDatabaseLayer::serverSessionBounds()
     QCOMPARE(settings.text(0, "l"), QStringLiteral("700ms"));
     QCOMPARE(settings.text(0, "s"), QStringLiteral("1500ms"));
     QCOMPARE(settings.text(0, "d"), QStringLiteral("ISO, MDY"));
+    // The client's socket to the server probes an idle connection after 5 s
+    // (the system's default would be two hours).
+    QVERIFY2(keepaliveWithin(cluster->port(), 5), "no socket to the server with a 5 s keepalive timer");
 
     // A statement that runs too long ends at the statement timeout.
     QElapsedTimer t;
