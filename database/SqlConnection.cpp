@@ -11,7 +11,15 @@
 #include <QThread>
 #include <QUrl>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <limits>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -76,9 +84,28 @@ std::optional<QString> odbcConnectionString(const TDatabaseCredentials &c)
         return std::nullopt;
     const QString common = QStringLiteral("DRIVER={%1};SERVER=%2;PORT=%3;DATABASE=%4;UID=%5;PWD=%6;")
                                .arg(driver, *server, port, *database, *user, *password);
-    if (postgres)
-        return common;
+    if (postgres) {
+        // psqlODBC runs ConnSettings at every connect: the server ends a
+        // statement that waits for a lock or runs too long, and reads the
+        // archive's month/day/year day text whatever the database's or the
+        // role's DateStyle. Keepalives find a dead idle connection (5 s idle,
+        // then a probe a second, the system's count of probes).
+        const QString settings =
+            QStringLiteral("SET statement_timeout=%1;SET lock_timeout=%2;SET DateStyle='ISO, MDY'")
+                .arg(std::max(1, c.StatementTimeoutMs))
+                .arg(std::max(1, c.LockTimeoutMs));
+        return common +
+               QStringLiteral("ConnSettings={%1};KeepaliveTime=5;KeepaliveInterval=1;").arg(settings);
+    }
     return common + QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8");
+}
+
+// SQL Server keeps these per session: run after every connect. FreeTDS turns
+// TCP keepalives on by itself.
+QStringList sqlServerSessionSettings(const TDatabaseCredentials &c)
+{
+    return {QStringLiteral("SET LOCK_TIMEOUT %1").arg(std::max(1, c.LockTimeoutMs)),
+            QStringLiteral("SET DATEFORMAT mdy")};
 }
 
 // Text bound as a parameter never turns into NULL: a null QString is bound as
@@ -166,6 +193,24 @@ public:
         m_everConnected = false;
         const bool opened = open(credentials, loginTimeoutSeconds);
         m_everConnected = opened;
+        m_connected = opened;
+        return opened;
+    }
+
+    // A fresh lane takes over from an abandoned one: it connects at its first statement.
+    void remember(const TDatabaseCredentials &credentials, int loginTimeoutSeconds)
+    {
+        m_credentials = credentials;
+        m_loginTimeoutSeconds = loginTimeoutSeconds;
+        m_everConnected = true;
+    }
+
+    // Opens the remembered connection again; false while the server does not answer.
+    bool reopen()
+    {
+        if (!m_everConnected)
+            return false;
+        const bool opened = open(m_credentials, m_loginTimeoutSeconds);
         m_connected = opened;
         return opened;
     }
@@ -259,11 +304,21 @@ private:
 
     // SQLite opens lazily: read the file once, so that a file that is not a
     // database, lacks the tables, or is locked by another process fails here.
+    // SQL Server's session settings go in here too.
     static bool probe(QSqlDatabase &db, const TDatabaseCredentials &c)
     {
+        QSqlQuery q(db);
+        if (c.Driver == QLatin1String("QODBC")) {
+            if (isPostgresDriver(c.OdbcDriver.trimmed()))
+                return true;
+            for (const QString &setting : sqlServerSessionSettings(c)) {
+                if (!q.exec(setting))
+                    return false;
+            }
+            return true;
+        }
         if (c.Driver != QLatin1String("QSQLITE"))
             return true;
-        QSqlQuery q(db);
         return q.exec(QStringLiteral("SELECT 1 FROM korisnici WHERE 1=0"));
     }
 
@@ -334,75 +389,316 @@ private:
     bool m_everConnected = false;
 };
 
-SqlConnection::SqlConnection(QObject *parent) : QObject(parent)
+// One connection's thread and the worker that owns the connection on it. A
+// lane whose statement outlived the caller's wait is abandoned: it finishes
+// that statement on its own (a silent server answers again, or the socket
+// gives up), closes its connection and ends its thread; nothing else runs on
+// it any more.
+struct SqlConnection::Lane {
+    explicit Lane(const QString &name) : worker(name, connected)
+    {
+        thread.setObjectName(name);
+        worker.moveToThread(&thread);
+        thread.start();
+    }
+    std::atomic<bool> connected{false};
+    std::atomic<bool> abandoned{false};
+    Worker worker;
+    QThread thread;
+};
+
+// Lanes that outlived their connection object, waiting for a silent server.
+// Before the application object goes (and with it what Qt SQL keeps for the
+// whole process), those that finish within a moment are waited for; one
+// still stuck then stays stuck in its socket until the process ends.
+struct SqlConnection::Orphans {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<Lane>> lanes;
+
+    void keep(std::unique_ptr<Lane> lane)
+    {
+        std::lock_guard lock(mutex);
+        if (lanes.empty() && QCoreApplication::instance())
+            qAddPostRoutine([] { SqlConnection::waitForAbandonedConnections(2000); });
+        lanes.push_back(std::move(lane));
+    }
+
+    bool waitAll(int ms)
+    {
+        const QDeadlineTimer deadline(ms);
+        std::lock_guard lock(mutex);
+        std::erase_if(lanes, [&](const std::unique_ptr<Lane> &lane) { return lane->thread.wait(deadline); });
+        return lanes.empty();
+    }
+};
+
+SqlConnection::Orphans &SqlConnection::orphans()
 {
-    const QString name = QStringLiteral("termovia-sql-%1").arg(connectionCounter.fetch_add(1));
-    m_thread = new QThread;
-    m_thread->setObjectName(name);
-    m_worker = new Worker(name, m_connected);
-    m_worker->moveToThread(m_thread);
-    m_thread->start();
+    static Orphans *all = new Orphans; // never destroyed: a stuck lane may use it at exit
+    return *all;
+}
+
+bool SqlConnection::waitForAbandonedConnections(int timeoutMs)
+{
+    return orphans().waitAll(timeoutMs);
+}
+
+namespace {
+
+// One statement handed to a lane, shared by the caller and the lane's thread.
+struct Call {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool started = false;
+    bool done = false;
+    bool givenUp = false; // the caller stopped waiting
+    std::exception_ptr failure;
+};
+
+bool onMainThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+} // namespace
+
+SqlConnection::SqlConnection(QObject *parent) : QObject(parent), m_shared(std::make_shared<Shared>())
+{
+    m_lane = newLane();
 }
 
 SqlConnection::~SqlConnection()
 {
-    runOnThread([this] { m_worker->release(); });
-    m_connected = false;
-    m_thread->quit();
-    m_thread->wait();
-    delete m_worker;
-    delete m_thread;
+    m_shared->stopping = true;
+    bool released = false;
+    if (!m_shared->silent) {
+        try {
+            runOnThread(currentLane(), m_answerTimeoutMs.load(), [](Worker &worker) { worker.release(); });
+            released = true;
+        } catch (...) {
+        }
+    }
+    std::lock_guard lock(m_mutex);
+    if (!released) {
+        // Busy with a server that went silent: that lane ends by itself.
+        Lane *lane = m_lane.get();
+        QMetaObject::invokeMethod(
+            &lane->worker,
+            [lane] {
+                lane->worker.release();
+                lane->thread.quit();
+            },
+            Qt::QueuedConnection);
+        m_abandoned.push_back(std::move(m_lane));
+    } else {
+        m_lane->thread.quit();
+        m_lane->thread.wait();
+        m_lane.reset();
+    }
+    // An abandoned lane still waiting for its server outlives this object:
+    // its thread holds nothing of it.
+    for (auto &old : m_abandoned) {
+        if (old->thread.wait(old == m_abandoned.back() ? 200 : 0))
+            old.reset();
+        else
+            orphans().keep(std::move(old));
+    }
 }
 
-template <typename Work> void SqlConnection::runOnThread(Work &&work)
+std::unique_ptr<SqlConnection::Lane> SqlConnection::newLane()
 {
-    if (QThread::currentThread() == m_thread) {
-        work();
+    return std::make_unique<Lane>(QStringLiteral("termovia-sql-%1").arg(connectionCounter.fetch_add(1)));
+}
+
+SqlConnection::Lane *SqlConnection::currentLane()
+{
+    std::lock_guard lock(m_mutex);
+    return m_lane.get();
+}
+
+void SqlConnection::abandon(Lane *lane)
+{
+    std::lock_guard lock(m_mutex);
+    if (lane != m_lane.get())
+        return;
+    lane->abandoned = true;
+    lane->connected = false;
+    // Once its statement is over the lane closes its connection and ends;
+    // calls still queued behind it are given up by their callers.
+    QMetaObject::invokeMethod(
+        &lane->worker,
+        [lane] {
+            lane->worker.release();
+            lane->thread.quit();
+        },
+        Qt::QueuedConnection);
+    // Lanes abandoned earlier that have ended by now go.
+    std::erase_if(m_abandoned, [](const std::unique_ptr<Lane> &old) { return old->thread.wait(0); });
+    m_abandoned.push_back(std::move(m_lane));
+    m_lane = newLane();
+    if (!m_everConnected || m_shared->stopping)
+        return;
+    // The server went silent. Until it answers again every statement fails
+    // at once (an operation that runs several ends at the first); the fresh
+    // lane keeps connecting with the remembered credentials meanwhile.
+    m_shared->silent = true;
+    const TDatabaseCredentials credentials = m_credentials;
+    const int timeout = m_loginTimeoutSeconds.load();
+    Worker *worker = &m_lane->worker;
+    QMetaObject::invokeMethod(
+        worker,
+        [worker, credentials, timeout, shared = m_shared] {
+            worker->remember(credentials, timeout);
+            while (shared->silent && !shared->stopping) {
+                if (worker->reopen()) {
+                    shared->silent = false;
+                    return;
+                }
+                for (int i = 0; i < 10 && !shared->stopping; ++i)
+                    QThread::msleep(100);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+template <typename Work> void SqlConnection::runOnThread(Lane *lane, int answerMs, Work work)
+{
+    if (QThread::currentThread() == &lane->thread) {
+        work(lane->worker);
         return;
     }
-    std::exception_ptr failure;
+    auto call = std::make_shared<Call>();
     QMetaObject::invokeMethod(
-        m_worker,
-        [&] {
+        &lane->worker,
+        [lane, call, work = std::move(work)]() mutable {
+            {
+                std::lock_guard lock(call->mutex);
+                if (call->givenUp)
+                    return;
+                call->started = true;
+            }
+            std::exception_ptr failure;
             try {
-                work();
+                work(lane->worker);
             } catch (...) {
                 failure = std::current_exception();
             }
+            {
+                std::lock_guard lock(call->mutex);
+                call->failure = failure;
+                call->done = true;
+            }
+            call->finished.notify_all();
         },
-        Qt::BlockingQueuedConnection);
-    if (failure)
-        std::rethrow_exception(failure);
+        Qt::QueuedConnection);
+
+    QDeadlineTimer deadline =
+        answerMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(answerMs);
+    const bool gui = onMainThread();
+    std::unique_lock lock(call->mutex);
+    const auto isDone = [&] { return call->done; };
+    // Most statements end within moments; only a longer wait lets the window
+    // repaint (user input stays queued until the statement is done).
+    constexpr auto quietWait = std::chrono::milliseconds(100);
+    constexpr auto slice = std::chrono::milliseconds(20);
+    auto waitFor = [&](std::chrono::milliseconds most) {
+        const qint64 left = deadline.remainingTime();
+        const auto step = left < 0 ? most : std::min(most, std::chrono::milliseconds(left));
+        call->finished.wait_for(lock, step, isDone);
+    };
+    waitFor(gui ? quietWait : std::chrono::milliseconds(std::numeric_limits<int>::max()));
+    while (!call->done && !deadline.hasExpired()) {
+        if (gui) {
+            lock.unlock();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            lock.lock();
+            if (call->done)
+                break;
+        }
+        waitFor(gui ? slice : std::chrono::milliseconds(std::numeric_limits<int>::max()));
+    }
+    if (!call->done) {
+        call->givenUp = true;
+        const bool started = call->started;
+        lock.unlock();
+        if (started)
+            abandon(lane);
+        throw SqlError(QStringLiteral("The database server did not answer within %1 ms").arg(answerMs));
+    }
+    if (call->failure)
+        std::rethrow_exception(call->failure);
 }
 
 bool SqlConnection::ConnectSQL(const TDatabaseCredentials &credentials)
 {
-    bool opened = false;
     const int timeout = m_loginTimeoutSeconds.load();
-    try {
-        runOnThread([&] { opened = m_worker->connect(credentials, timeout); });
-    } catch (...) {
-        opened = false;
-        m_connected = false;
+    m_answerTimeoutMs = credentials.AnswerTimeoutMs > 0 ? credentials.AnswerTimeoutMs : 12000;
+    {
+        std::lock_guard lock(m_mutex);
+        m_credentials = credentials;
+        m_everConnected = false;
     }
-    return opened;
+    m_shared->silent = false;
+    auto opened = std::make_shared<std::atomic<bool>>(false);
+    try {
+        // Bounded by the login time limit; the wait only ends a lane that
+        // hangs past it.
+        runOnThread(currentLane(), std::max(m_answerTimeoutMs.load(), timeout * 1000 + 2000),
+                    [opened, credentials, timeout](Worker &worker) {
+                        *opened = worker.connect(credentials, timeout);
+                    });
+    } catch (...) {
+        *opened = false;
+    }
+    std::lock_guard lock(m_mutex);
+    m_everConnected = *opened;
+    return *opened;
+}
+
+bool SqlConnection::isConnected() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_lane && m_lane->connected.load();
+}
+
+void SqlConnection::failWhileSilent() const
+{
+    if (m_shared->silent)
+        throw SqlError(QStringLiteral("The database server is not answering"));
 }
 
 SqlResult SqlConnection::query(const SqlStatement &statement)
 {
-    SqlResult result;
-    runOnThread([&] { result = m_worker->query(statement); });
-    return result;
+    failWhileSilent();
+    auto result = std::make_shared<SqlResult>();
+    runOnThread(currentLane(), answerTimeoutMs(),
+                [result, statement](Worker &worker) { *result = worker.query(statement); });
+    return std::move(*result);
 }
 
 int SqlConnection::execute(const SqlStatement &statement)
 {
-    int affected = 0;
-    runOnThread([&] { affected = m_worker->execute(statement); });
-    return affected;
+    failWhileSilent();
+    auto affected = std::make_shared<int>(0);
+    runOnThread(currentLane(), answerTimeoutMs(),
+                [affected, statement](Worker &worker) { *affected = worker.execute(statement); });
+    return *affected;
 }
 
 void SqlConnection::close()
 {
-    runOnThread([this] { m_worker->disconnect(); });
+    {
+        std::lock_guard lock(m_mutex);
+        m_everConnected = false;
+    }
+    m_shared->silent = false;
+    runOnThread(currentLane(), answerTimeoutMs(), [](Worker &worker) { worker.disconnect(); });
+}
+
+int SqlConnection::answerTimeoutMs() const
+{
+    std::lock_guard lock(m_mutex);
+    // SQLite answers from a local file: no bound beyond its busy timeout.
+    return m_credentials.Driver == QLatin1String("QODBC") ? m_answerTimeoutMs.load() : -1;
 }

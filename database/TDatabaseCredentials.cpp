@@ -9,5 +9,8 @@ TDatabaseCredentials TDatabaseCredentials::fromConfig(const DeploymentConfig &co
     c.Database = config.dbName;
     c.Username = config.dbUser;
     c.Password = config.dbPassword;
+    c.LockTimeoutMs = config.dbLockTimeoutMs;
+    c.StatementTimeoutMs = config.dbStatementTimeoutMs;
+    c.AnswerTimeoutMs = config.dbAnswerTimeoutMs;
     return c;
 }

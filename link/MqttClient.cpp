@@ -2,6 +2,7 @@
 
 #include "link/PublishError.h"
 
+#include <QHostInfo>
 #include <QMetaObject>
 #include <QRandomGenerator>
 #include <QTime>
@@ -44,6 +45,10 @@ struct MqttClient::Session {
     std::mutex ownerMutex;
     MqttClient *owner = nullptr; // null once the session was retired
     bool linkUp = false;         // network thread only: the broker accepted this connection
+    QString host;                // as configured: a name or an address
+    int port = 0;
+    int keepAlive = 5;
+    int retryMs = 10000; // the next lookup after one that found nothing
 
     // The topic filters subscribed on this connection.
     std::mutex topicsMutex;
@@ -173,7 +178,9 @@ struct SessionCallbacks {
     }
 };
 
-MqttClient::MqttClient(QObject *parent) : QObject(parent), m_retired(std::make_shared<RetiredClients>())
+MqttClient::MqttClient(QObject *parent)
+    : QObject(parent), m_retired(std::make_shared<RetiredClients>()),
+      m_resolver([](const QString &host) { return QHostInfo::fromName(host).addresses(); })
 {
     m_reconnectTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_reconnectTimer, &QTimer::timeout, this, [this] {
@@ -248,6 +255,10 @@ void MqttClient::Connect(const MqttSettings &settings, bool cleanSession)
     mosquitto_disconnect_callback_set(mosq, &SessionCallbacks::onDisconnect);
     mosquitto_message_callback_set(mosq, &SessionCallbacks::onMessage);
     m_reconnectTimer.setInterval(static_cast<int>(delay) * 1000);
+    session->host = settings.host.trimmed();
+    session->port = settings.port;
+    session->keepAlive = std::max(5, settings.keepAliveSeconds);
+    session->retryMs = static_cast<int>(delay) * 1000;
 
     {
         std::lock_guard lock(m_sessionMutex);
@@ -256,11 +267,61 @@ void MqttClient::Connect(const MqttSettings &settings, bool cleanSession)
     m_status = csConnecting;
     notify(false, csConnecting);
 
+    // libmosquitto would look a name up right here, on the UI thread: an
+    // address goes straight in, a name is looked up on a thread first.
+    if (QHostAddress(session->host).isNull())
+        lookUp(session);
+    else
+        startSession(session, session->host);
+}
+
+void MqttClient::lookUp(const std::shared_ptr<Session> &session)
+{
+    std::thread([session, resolver = m_resolver] {
+        const QList<QHostAddress> found = resolver ? resolver(session->host) : QList<QHostAddress>{};
+        // IPv4 first, as the broker usually listens there.
+        QString address;
+        for (const QHostAddress &a : found) {
+            if (a.protocol() == QAbstractSocket::IPv4Protocol) {
+                address = a.toString();
+                break;
+            }
+        }
+        if (address.isEmpty() && !found.isEmpty())
+            address = found.first().toString();
+        const quint64 gen = session->generation;
+        session->post([gen, address](MqttClient *owner) { owner->applyLookup(gen, address); });
+    }).detach();
+}
+
+void MqttClient::applyLookup(quint64 generation, const QString &address)
+{
+    if (generation != m_generation)
+        return;
+    const std::shared_ptr<Session> session = currentSession();
+    if (!session || session->generation != generation)
+        return;
+    if (!address.isEmpty()) {
+        startSession(session, address);
+        return;
+    }
+    // Nothing found: reported as a retry, and looked up again after the delay.
+    if (!m_reconnectTimer.isActive())
+        m_reconnectTimer.start();
+    QTimer::singleShot(session->retryMs, this, [this, weak = std::weak_ptr<Session>(session)] {
+        const std::shared_ptr<Session> again = weak.lock();
+        if (again && again == currentSession() && again->generation == m_generation)
+            lookUp(again);
+    });
+}
+
+void MqttClient::startSession(const std::shared_ptr<Session> &session, const QString &address)
+{
     // The network thread first: started the other way round, a client whose
     // first attempt fails never tries again.
-    mosquitto_loop_start(mosq);
-    const int rc = mosquitto_connect_async(mosq, settings.host.toUtf8().constData(), settings.port,
-                                           std::max(5, settings.keepAliveSeconds));
+    mosquitto_loop_start(session->mosq);
+    const int rc = mosquitto_connect_async(session->mosq, address.toUtf8().constData(), session->port,
+                                           session->keepAlive);
     if (rc != MOSQ_ERR_SUCCESS)
         m_reconnectTimer.start(); // the network thread retries; report it
 }

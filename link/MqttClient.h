@@ -4,11 +4,14 @@
 #include "link/MqttSettings.h"
 
 #include <QByteArray>
+#include <QHostAddress>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -47,12 +50,20 @@ public:
     explicit MqttClient(QObject *parent = nullptr);
     ~MqttClient() override;
 
+    // Looks a host name up; called on a thread of its own, never on the UI
+    // thread (a resolver that does not answer must not freeze the window).
+    using HostResolver = std::function<QList<QHostAddress>(const QString &host)>;
+    // The system's resolver by default; tests put in a slow one.
+    void setResolver(HostResolver resolver) { m_resolver = std::move(resolver); }
+
     bool IsConnected() const { return m_connected.load(); }
     ConnectionStatus status() const { return static_cast<ConnectionStatus>(m_status.load()); }
 
     // Starts connecting; the outcome arrives through connectedStatusChanged.
     // The client then keeps the connection up by itself, retrying every
-    // reconnect delay.
+    // reconnect delay. A host name is looked up off the UI thread first and
+    // the client connects to the address found; every Connect looks it up
+    // again, and so does every retry while no address was found.
     void Connect(const MqttSettings &settings, bool cleanSession);
     // Closes the connection: csDisconnecting, then csNotConnected.
     void Disconnect();
@@ -81,6 +92,9 @@ private:
     friend struct SessionCallbacks;
     void applyStatus(quint64 generation, bool connected, ConnectionStatus status);
     void applyFailedAttempt(quint64 generation);
+    void lookUp(const std::shared_ptr<Session> &session);
+    void applyLookup(quint64 generation, const QString &address);
+    void startSession(const std::shared_ptr<Session> &session, const QString &address);
     void deliverMessage(quint64 generation, quint16 packetId, const QString &topic,
                         const QByteArray &payload);
     void notify(bool connected, ConnectionStatus status);
@@ -96,4 +110,5 @@ private:
     QTimer m_reconnectTimer;              // reports csReconnecting while the link is down
     struct RetiredClients;
     std::shared_ptr<RetiredClients> m_retired;
+    HostResolver m_resolver;
 };

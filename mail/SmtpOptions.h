@@ -7,7 +7,8 @@
 // How the program talks to the mail servers of problem reports.
 struct SmtpOptions {
     enum class Tls {
-        Try, // STARTTLS with certificate checks whenever the server offers it; plain only when it does not
+        Try,     // STARTTLS with certificate checks whenever the server offers it; plain only when it
+                 // does not and the row has no login (a row with a password always needs STARTTLS)
         Require, // STARTTLS or nothing
         Off,     // plain SMTP only: user name and password travel unencrypted
     };

@@ -143,7 +143,10 @@ SmtpOutcome SmtpSender::send(const SmtpAccount &account, const QByteArray &messa
     curl_easy_setopt(c, CURLOPT_PROXY, ""); // no proxy from the environment
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
-    if (!account.username.isEmpty()) {
+    // A row logs in when it has a user name and a password; the user name
+    // alone is only the sender's address.
+    const bool logsIn = !account.username.isEmpty() && !account.password.isEmpty();
+    if (logsIn) {
         curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
     }
@@ -156,7 +159,10 @@ SmtpOutcome SmtpSender::send(const SmtpAccount &account, const QByteArray &messa
 
     switch (m_options.tls) {
     case SmtpOptions::Tls::Try:
-        curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+        // A login never goes out in clear: anyone on the path can strip
+        // STARTTLS from the server's greeting, so a row that logs in needs
+        // TLS, and a server that offers none fails like one that requires it.
+        curl_easy_setopt(c, CURLOPT_USE_SSL, long(logsIn ? CURLUSESSL_ALL : CURLUSESSL_TRY));
         break;
     case SmtpOptions::Tls::Require:
         curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));

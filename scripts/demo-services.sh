@@ -26,12 +26,14 @@ cleanup() {
 trap cleanup EXIT
 
 # demo_build: builds build/demo with the demo's broker and installer values.
+# The demo's mail server is a plain one on this machine, and the seed's sender
+# row logs in: a login goes out without TLS only when TLS is off.
 demo_build() {
   "$root/scripts/build" demo --no-warn-unused-cli \
     -DTERMOVIA_BROKER_PORT=8883 -DTERMOVIA_BROKER_USER=$broker_user \
     -DTERMOVIA_BROKER_PASSWORD=$broker_password \
     -DTERMOVIA_INSTALLER_USER=servis -DTERMOVIA_INSTALLER_PASSWORD=servis1234 \
-    -DTERMOVIA_INSTALLER_LOGIN=ON
+    -DTERMOVIA_INSTALLER_LOGIN=ON -DTERMOVIA_SMTP_TLS=off
 }
 
 # demo_create_database FILE: the schema and the demo seed in a new SQLite file.

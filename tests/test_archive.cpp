@@ -237,6 +237,7 @@ private slots:
     void calendarPopupPicksADay();
     void keysDoNotFollowRegionalSettings_data();
     void keysDoNotFollowRegionalSettings();
+    void keysDoNotFollowTheServerDateOrder();
     void anotherControllerRereadsTheShownDay();
     void windowOfSixteenAndScrollBar();
     void missingTemperaturesLeaveGaps();
@@ -337,6 +338,29 @@ void TestArchive::pickedDayIsReadInTimeOrder()
              (QList<QList<QPointF>>{{{0, 0}, {1, 10}, {2, 570}, {3, 780}, {4, 1200}}}));
     QCOMPARE(f.chart().ChartTool1->value(), 0);
     QCOMPARE(f.chart().firstVisible(), 0);
+}
+
+// The day key is month/day/year text; a server session that reads dates day
+// first (on PostgreSQL: the role's DateStyle) still gets the right day, also
+// where the two readings name two real days (03/02 and 02/03, 03/01 and 01/03).
+void TestArchive::keysDoNotFollowTheServerDateOrder()
+{
+    QString sql = daySamples(QStringLiteral("ABC123/T"), today, 5) +
+                  daySamples(QStringLiteral("ABC123/T"), QDate(2026, 2, 3), 7) +
+                  daySamples(QStringLiteral("ABC123/T"), today.addDays(-1), 3) +
+                  daySamples(QStringLiteral("ABC123/T"), QDate(2026, 1, 3), 9);
+    if (TestDatabase::editionOfRow() == TestDatabase::Edition::PostgreSQL)
+        sql += QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER ROLE %I IN DATABASE %I SET DateStyle = %L', "
+                              "current_user, current_database(), 'ISO, DMY'); END $$;\n");
+    Fixture f(sql);
+    if (f.db.edition() == TestDatabase::Edition::PostgreSQL)
+        QCOMPARE(f.db.query(QStringLiteral("SHOW DateStyle")), QStringLiteral("ISO, DMY"));
+    f.open();
+    QCOMPARE(f.window().calls, QStringList{QStringLiteral("slide TabOverviewArchive")});
+    QCOMPARE(f.chart().day().count(), 5);
+    stepDay(*f.page, Qt::Key_Down);
+    QCOMPARE(f.page->dateEditADate->date(), today.addDays(-1));
+    QCOMPARE(f.chart().day().count(), 3);
 }
 
 void TestArchive::calendarPopupPicksADay()

@@ -3,6 +3,7 @@
 #include "support/AccountSession.h"
 #include "support/HeldTransaction.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -61,6 +62,7 @@ private slots:
     void changedByRowNotByName();
     void failuresKeepTheOldPassword_data();
     void failuresKeepTheOldPassword();
+    void rowHeldByAnotherProgramEndsAtTheLockTimeout();
     void fieldsAndShowButtons();
 };
 
@@ -175,6 +177,29 @@ void TestChangePasswordPage::failuresKeepTheOldPassword()
     QTest::mouseClick(p.page->btnPassChange, Qt::LeftButton);
     QCOMPARE(p.window().calls.first(), saved);
     QVERIFY(p.stored(p.h->state.ActiveUser.UserID, QStringLiteral("nova12345")));
+}
+
+// Another program changes the user's row and keeps its transaction open: the
+// change waits no longer than the lock timeout (the server's lock_timeout,
+// SQLite's busy timeout) and ends in the page's message, the password as it was.
+void TestChangePasswordPage::rowHeldByAnotherProgramEndsAtTheLockTimeout()
+{
+    Password p;
+    DeploymentConfig config = p.db.config();
+    config.dbLockTimeoutMs = 1000;
+    p.h = std::make_unique<PageHarness>(config);
+    QVERIFY(p.start(QStringLiteral("marija")));
+    HeldTransaction other(
+        p.db, QStringLiteral("UPDATE korisnici SET k_email = k_email WHERE k_user = 'marija';"), 4000);
+    QVERIFY(other.waitUntilHeld());
+    QElapsedTimer t;
+    t.start();
+    p.change(QStringLiteral("demo1234"), QStringLiteral("nova12345"), QStringLiteral("nova12345"));
+    QVERIFY2(t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(p.window().calls, QStringList{failed});
+    QCOMPARE(p.h->state.ActiveUser.Password, QStringLiteral("demo1234"));
+    QVERIFY(other.waitForCommit());
+    QVERIFY(p.stored(p.h->state.ActiveUser.UserID, QStringLiteral("demo1234")));
 }
 
 void TestChangePasswordPage::fieldsAndShowButtons()

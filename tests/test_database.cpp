@@ -3,6 +3,7 @@
 #include "database/SqlError.h"
 #include "database/TDatabaseCredentials.h"
 #include "support/FreePort.h"
+#include "support/HeldTransaction.h"
 #include "support/PostgresCluster.h"
 #include "support/SchemaColumns.h"
 #include "support/TestDatabase.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QTcpServer>
@@ -19,9 +21,12 @@
 #include <QTest>
 #include <QThread>
 #include <QTime>
+#include <QTimer>
 
 #include <atomic>
 #include <memory>
+#include <thread>
+#include <unistd.h>
 
 #include "support/TsanForkOptions.h"
 
@@ -47,6 +52,30 @@ TDatabaseCredentials odbcCredentials(const QString &dataSource,
     c.Username = QStringLiteral("user");
     c.Password = QStringLiteral("pa;ss");
     return c;
+}
+
+// Whether an established IPv4 socket of this machine to port has its
+// keepalive timer (timer kind 2 in /proc/net/tcp) due within seconds.
+bool keepaliveWithin(quint16 port, int seconds)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    table.readLine(); // the header
+    while (!table.atEnd()) {
+        const QList<QByteArray> f = table.readLine().simplified().split(' ');
+        if (f.size() < 6 || f[3] != "01") // ESTABLISHED
+            continue;
+        bool ok = false;
+        if (f[2].split(':').value(1).toUInt(&ok, 16) != port || !ok)
+            continue;
+        const QList<QByteArray> timer = f[5].split(':');
+        const long when = timer.value(1).toLong(&ok, 16);
+        if (timer.value(0) == "02" && ok && when <= seconds * ticksPerSecond)
+            return true;
+    }
+    return false;
 }
 
 bool odbcAvailable(const QString &odbcDriver = QStringLiteral("FreeTDS"))
@@ -99,6 +128,8 @@ private slots:
     void unicodeLiteralsCompareAsWritten_data();
     void unicodeLiteralsCompareAsWritten();
     void serverStoppedMidSession();
+    void serverSessionBounds();
+    void silentServerEndsEachStatementInTime();
     void digestVectors_data();
     void digestVectors();
     void saltsAreFreshDigests();
@@ -440,6 +471,118 @@ void TestDatabaseLayer::serverStoppedMidSession()
     QCOMPARE(again.rowCount(), 1);
     QCOMPARE(again.text(0, "k_email"), QStringLiteral("demo@termovia.local"));
     QVERIFY(connection.isConnected());
+    QCOMPARE(connection.execute(
+                 SqlStatement("UPDATE korisnici SET k_email = 'y' WHERE k_user = :u").bind("u", "demo")),
+             1);
+}
+
+// Every connection to PostgreSQL carries the deployment's lock and statement
+// timeouts, and the month-first date order whatever the role's DateStyle; a
+// row lock held by another program ends the statement at the lock timeout,
+// and the connection goes on.
+void TestDatabaseLayer::serverSessionBounds()
+{
+    TestDatabase db(TestDatabase::Content::DemoSeed, TestDatabase::Edition::PostgreSQL);
+    QVERIFY2(db.isValid(), qPrintable(db.error()));
+    PostgresCluster *cluster = PostgresCluster::shared();
+    QVERIFY(cluster->execAsAdmin(db.name(),
+                                 QStringLiteral("ALTER ROLE %1 IN DATABASE %2 SET DateStyle = 'ISO, DMY';")
+                                     .arg(cluster->user(), db.name())));
+    DeploymentConfig config = db.config();
+    config.dbLockTimeoutMs = 700;
+    config.dbStatementTimeoutMs = 1500;
+    config.dbAnswerTimeoutMs = 4000;
+    SqlConnection connection;
+    QVERIFY(connection.ConnectSQL(TDatabaseCredentials::fromConfig(config)));
+    const SqlResult settings = connection.query(SqlStatement(
+        "SELECT current_setting('lock_timeout') AS l, current_setting('statement_timeout') AS s, "
+        "current_setting('DateStyle') AS d"));
+    QCOMPARE(settings.text(0, "l"), QStringLiteral("700ms"));
+    QCOMPARE(settings.text(0, "s"), QStringLiteral("1500ms"));
+    QCOMPARE(settings.text(0, "d"), QStringLiteral("ISO, MDY"));
+    // The client's socket to the server probes an idle connection after 5 s
+    // (the system's default would be two hours).
+    QVERIFY2(keepaliveWithin(cluster->port(), 5), "no socket to the server with a 5 s keepalive timer");
+
+    // A statement that runs too long ends at the statement timeout.
+    QElapsedTimer t;
+    t.start();
+    QVERIFY_THROWS_EXCEPTION(SqlError, connection.query(SqlStatement("SELECT pg_sleep(5)")));
+    QVERIFY2(t.elapsed() >= 1400 && t.elapsed() < 3500, qPrintable(QString::number(t.elapsed())));
+
+    // Another program holds the row: the update ends at the lock timeout.
+    HeldTransaction other(db, QStringLiteral("UPDATE korisnici SET k_email = 'held' WHERE k_user = 'demo';"),
+                          4000);
+    QVERIFY(other.waitUntilHeld());
+    t.restart();
+    QVERIFY_THROWS_EXCEPTION(
+        SqlError,
+        connection.execute(
+            SqlStatement("UPDATE korisnici SET k_email = 'mine' WHERE k_user = :u").bind("u", "demo")));
+    QVERIFY2(t.elapsed() >= 600 && t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
+    // The same connection serves the next statement.
+    QCOMPARE(
+        connection.query(SqlStatement("SELECT k_user FROM korisnici WHERE k_user = :u").bind("u", "demo"))
+            .rowCount(),
+        1);
+    QVERIFY(connection.isConnected());
+    QVERIFY(other.waitForCommit());
+}
+
+// A server that stops answering (SIGSTOP: the sockets stay open, nothing
+// answers) ends each statement, reconnecting included, at the answer time;
+// the calling thread handles its events meanwhile; once the server answers
+// again the next statement works on a fresh connection.
+void TestDatabaseLayer::silentServerEndsEachStatementInTime()
+{
+    TestDatabase db(TestDatabase::Content::DemoSeed, TestDatabase::Edition::PostgreSQL);
+    QVERIFY2(db.isValid(), qPrintable(db.error()));
+    PostgresCluster *cluster = PostgresCluster::shared();
+    DeploymentConfig config = db.config();
+    config.dbAnswerTimeoutMs = 1500;
+    SqlConnection connection;
+    QVERIFY(connection.ConnectSQL(TDatabaseCredentials::fromConfig(config)));
+    const SqlStatement login =
+        SqlStatement("SELECT * FROM korisnici WHERE k_user= :KUSER").bind("KUSER", "demo");
+    const SqlStatement update =
+        SqlStatement("UPDATE korisnici SET k_email = 'x' WHERE k_user = :u").bind("u", "demo");
+    QCOMPARE(connection.query(login).rowCount(), 1);
+
+    QVERIFY(cluster->freeze());
+    auto thaw = qScopeGuard([cluster] { cluster->thaw(); });
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(50);
+    // The statement on the open connection ends at the answer time, the
+    // thread's timers running meanwhile.
+    QElapsedTimer t;
+    t.start();
+    QVERIFY_THROWS_EXCEPTION(SqlError, connection.query(login));
+    QVERIFY2(t.elapsed() >= 1400 && t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
+    QVERIFY2(ticks >= 15, qPrintable(QString::number(ticks)));
+    QVERIFY(!connection.isConnected());
+    // Until the server answers again, every statement fails at once, on any thread.
+    t.restart();
+    QVERIFY_THROWS_EXCEPTION(SqlError, connection.query(login));
+    std::atomic<bool> threw{false};
+    std::thread other([&] {
+        try {
+            connection.execute(update);
+        } catch (const SqlError &) {
+            threw = true;
+        }
+    });
+    other.join();
+    QVERIFY(threw);
+    QVERIFY2(t.elapsed() < 500, qPrintable(QString::number(t.elapsed())));
+
+    // Back: the connection comes back by itself, and the next statements work.
+    thaw.dismiss();
+    QVERIFY(cluster->thaw());
+    QTRY_VERIFY_WITH_TIMEOUT(connection.isConnected(), 5000);
+    const SqlResult again = connection.query(login);
+    QCOMPARE(again.rowCount(), 1);
     QCOMPARE(connection.execute(
                  SqlStatement("UPDATE korisnici SET k_email = 'y' WHERE k_user = :u").bind("u", "demo")),
              1);

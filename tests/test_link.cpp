@@ -12,15 +12,19 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <mosquitto.h>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -222,6 +226,7 @@ private slots:
     void unsubscribeOnlyWhileConnected();
     void publishingWithoutConnectionThrows();
     void twoQuickConnectsEndOnTheLastController();
+    void brokerNameIsLookedUpOffTheUiThread();
     void brokerRestartReconnects();
     void wrongCredentialsShowError();
     void droppedConnectionAfterLogoutIsNotReopened();
@@ -348,6 +353,76 @@ void TestLink::twoQuickConnectsEndOnTheLastController()
 
     // The broker holds exactly one connection of the program.
     QTRY_COMPARE(brokerLog.openProgramConnections(), 1);
+}
+
+// A resolver that takes its time (or finds nothing) must not hold up the UI
+// thread: the name is looked up on another thread, the client connects to
+// the address found, and every Connect (and every retry after a lookup that
+// found nothing) looks the name up again.
+void TestLink::brokerNameIsLookedUpOffTheUiThread()
+{
+    BrokerProcess broker;
+    QVERIFY(broker.start());
+    DeploymentConfig config = configFor(broker);
+    config.brokerHost = QStringLiteral("broker.termovia.test");
+    Link l(config, QStringLiteral("SER1"));
+
+    struct Lookups {
+        std::mutex mutex;
+        QStringList hosts;
+        bool offUiThread = true;
+        int emptyAnswers = 0; // the first lookups that find nothing
+    };
+    auto lookups = std::make_shared<Lookups>();
+    QThread *ui = QThread::currentThread();
+    l.link.client().setResolver([lookups, ui](const QString &host) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // a resolver that is slow to answer
+        std::lock_guard lock(lookups->mutex);
+        lookups->hosts << host;
+        lookups->offUiThread = lookups->offUiThread && QThread::currentThread() != ui;
+        if (lookups->emptyAnswers > 0) {
+            --lookups->emptyAnswers;
+            return QList<QHostAddress>{};
+        }
+        return QList<QHostAddress>{QHostAddress(QStringLiteral("127.0.0.1"))};
+    });
+    auto hosts = [lookups] {
+        std::lock_guard lock(lookups->mutex);
+        return lookups->hosts;
+    };
+
+    QElapsedTimer t;
+    t.start();
+    l.link.ConnectMQTT();
+    QVERIFY2(t.elapsed() < 500, qPrintable(QString::number(t.elapsed())));
+    // The UI thread keeps running its timers while the lookup takes its time.
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(50);
+    QVERIFY(l.waitConnected());
+    QVERIFY2(t.elapsed() >= 1400, qPrintable(QString::number(t.elapsed())));
+    QVERIFY2(ticks >= 15, qPrintable(QString::number(ticks)));
+    QCOMPARE(hosts(), QStringList{QStringLiteral("broker.termovia.test")});
+    QCOMPARE(l.texts, (QStringList{Connecting, Connected}));
+
+    // A new connection looks the name up again.
+    l.link.ConnectMQTT();
+    QVERIFY(QTest::qWaitFor([&] { return hosts().size() == 2; }, 5000));
+    QVERIFY(l.waitConnected());
+
+    // A lookup that finds nothing is reported as a retry and tried again after the delay.
+    {
+        std::lock_guard lock(lookups->mutex);
+        lookups->emptyAnswers = 1;
+    }
+    l.texts.clear();
+    l.link.ConnectMQTT();
+    QVERIFY(QTest::qWaitFor([&] { return hosts().size() == 4; }, 10000));
+    QVERIFY(l.waitConnected());
+    QVERIFY2(l.texts.contains(Reconnecting), qPrintable(l.texts.join(u',')));
+    std::lock_guard lock(lookups->mutex);
+    QVERIFY(lookups->offUiThread);
 }
 
 void TestLink::brokerRestartReconnects()

@@ -185,16 +185,22 @@ void TestMail::delivery_data()
 
     using T = SmtpOptions::Tls;
     QTest::newRow("plain, no login") << Server::Plain << T::Try << QString() << 0 << 250L << false << "";
-    QTest::newRow("login, no STARTTLS offered")
-        << Server::Auth << T::Try << password << 0 << 250L << false << "c";
+    // A row with a login never sends it in clear under "try": the server (or
+    // whoever stripped STARTTLS from its greeting) gets nothing.
+    QTest::newRow("login, no STARTTLS offered: refused")
+        << Server::Auth << T::Try << password << int(CURLE_USE_SSL_FAILED) << 0L << false << "";
+    QTest::newRow("no password, no STARTTLS offered: plain, no login")
+        << Server::Auth << T::Try << QString() << 0 << 250L << false << "";
+    QTest::newRow("login, TLS off by the deployment: in clear")
+        << Server::Auth << T::Off << password << 0 << 250L << false << "c";
     QTest::newRow("STARTTLS offered: used")
         << Server::StartTlsAuth << T::Try << password << 0 << 250L << true << "e";
     QTest::newRow("STARTTLS required and offered")
         << Server::StartTlsAuth << T::Require << password << 0 << 250L << true << "e";
     QTest::newRow("STARTTLS required, not offered")
         << Server::Auth << T::Require << password << int(CURLE_USE_SSL_FAILED) << 0L << false << "";
-    QTest::newRow("wrong password") << Server::Auth << T::Try << QStringLiteral("wrong")
-                                    << int(CURLE_LOGIN_DENIED) << 535L << false << "c";
+    QTest::newRow("wrong password") << Server::StartTlsAuth << T::Try << QStringLiteral("wrong")
+                                    << int(CURLE_LOGIN_DENIED) << 535L << false << "e";
     QTest::newRow("certificate does not verify: no login in clear")
         << Server::StrangerCertAuth << T::Try << password << int(CURLE_PEER_FAILED_VERIFICATION) << 0L
         << false << "";
@@ -279,7 +285,7 @@ void TestMail::silentServerTimesOut()
     QElapsedTimer clock;
     clock.start();
     const SmtpOutcome outcome =
-        sender.send({sink.host(), sink.port(), user, password, QStringLiteral("support@termovia.test")},
+        sender.send({sink.host(), sink.port(), user, QString(), QStringLiteral("support@termovia.test")},
                     "Subject: x\r\n\r\nx\r\n");
     const qint64 took = clock.elapsed();
     QCOMPARE(outcome.curlCode, int(CURLE_OPERATION_TIMEDOUT));
@@ -302,7 +308,7 @@ void TestMail::abortEndsDeliveryAtOnce()
     clock.start();
     std::thread worker([&] {
         outcome =
-            sender.send({sink.host(), sink.port(), user, password, QStringLiteral("support@termovia.test")},
+            sender.send({sink.host(), sink.port(), user, QString(), QStringLiteral("support@termovia.test")},
                         "Subject: x\r\n\r\nx\r\n");
     });
     QThread::msleep(300);
@@ -319,11 +325,11 @@ void TestMail::reportGoesThroughEveryRow()
     TestDatabase db;
     QVERIFY(db.isValid());
     MailSink secure(sinkOptions(Server::StartTlsAuth, *m_certs));
-    MailSink plain(sinkOptions(Server::Auth, *m_certs));
+    MailSink second(sinkOptions(Server::StartTlsAuth, *m_certs));
     QVERIFY(secure.start());
-    QVERIFY(plain.start());
+    QVERIFY(second.start());
     QVERIFY(db.exec(senderRow(secure, QStringLiteral("first@termovia.test")) +
-                    senderRow(plain, QStringLiteral("second@termovia.test"))));
+                    senderRow(second, QStringLiteral("second@termovia.test"))));
     SqlConnection connection;
     QVERIFY(connection.ConnectSQL(TDatabaseCredentials::fromConfig(db.config())));
     DeploymentConfig config = db.config();
@@ -342,7 +348,7 @@ void TestMail::reportGoesThroughEveryRow()
     QCOMPARE(mailer.delivered(), 2);
 
     const QList<std::pair<MailSink *, QString>> expected{{&secure, QStringLiteral("first@termovia.test")},
-                                                         {&plain, QStringLiteral("second@termovia.test")}};
+                                                         {&second, QStringLiteral("second@termovia.test")}};
     for (const auto &[sink, target] : expected) {
         const QList<QJsonObject> messages = sink->messages();
         QCOMPARE(messages.size(), 1);
@@ -362,16 +368,18 @@ void TestMail::reportStopsAtFirstFailure()
 {
     TestDatabase db;
     QVERIFY(db.isValid());
-    MailSink first(sinkOptions(Server::Auth, *m_certs));
-    MailSink refusing(sinkOptions(Server::Auth, *m_certs));
-    MailSink third(sinkOptions(Server::Auth, *m_certs));
+    MailSink first(sinkOptions(Server::StartTlsAuth, *m_certs));
+    MailSink refusing(sinkOptions(Server::StartTlsAuth, *m_certs));
+    MailSink third(sinkOptions(Server::StartTlsAuth, *m_certs));
     QVERIFY(first.start() && refusing.start() && third.start());
     QVERIFY(db.exec(senderRow(first, QStringLiteral("a@termovia.test")) +
                     senderRow(refusing, QStringLiteral("b@termovia.test"), QStringLiteral("wrong")) +
                     senderRow(third, QStringLiteral("c@termovia.test"))));
     SqlConnection connection;
     QVERIFY(connection.ConnectSQL(TDatabaseCredentials::fromConfig(db.config())));
-    ReportMailer mailer(connection, SmtpOptions::fromConfig(db.config()));
+    DeploymentConfig config = db.config();
+    config.smtpCaFile = m_certs->caFile();
+    ReportMailer mailer(connection, SmtpOptions::fromConfig(config));
     QVERIFY(!mailer.SendReportMail(QStringLiteral("Termovia"), QStringLiteral("текст")));
     QCOMPARE(first.messages().size(), 1);
     QCOMPARE(refusing.messages().size(), 0);

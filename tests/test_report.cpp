@@ -225,7 +225,7 @@ void TestReport::reportIsSentWhole()
     tlsAuth.tlsCert = m_certs->serverCert();
     tlsAuth.tlsKey = m_certs->serverKey();
     MailSink first(tlsAuth);
-    MailSink second;
+    MailSink second(tlsAuth); // a row with a login is sent over TLS only
     QVERIFY(first.start() && second.start());
     ReportFixture f(m_certs->caFile());
     QVERIFY(f.ready());
@@ -279,6 +279,7 @@ void TestReport::failuresShowUnavailable_data()
     QTest::newRow("wrong password") << "wrong-password";
     QTest::newRow("closed port") << "closed";
     QTest::newRow("certificate does not verify") << "stranger-cert";
+    QTest::newRow("login, no STARTTLS offered") << "no-starttls";
     QTest::newRow("accepts and never answers") << "silent";
     QTest::newRow("takes the message, never confirms") << "stall";
     QTest::newRow("database gone") << "no-database";
@@ -290,9 +291,16 @@ void TestReport::failuresShowUnavailable()
     MailSink::Options o;
     o.user = smtpUser;
     o.password = smtpPassword;
+    // STARTTLS offered, so that each case fails for its own reason and not
+    // because a login would otherwise go out in clear.
+    o.tlsCert = m_certs->serverCert();
+    o.tlsKey = m_certs->serverKey();
     if (server == QLatin1String("stranger-cert")) {
         o.tlsCert = m_certs->strangerCert();
         o.tlsKey = m_certs->strangerKey();
+    } else if (server == QLatin1String("no-starttls")) {
+        o.tlsCert.clear();
+        o.tlsKey.clear();
     }
     o.silent = server == QLatin1String("silent");
     o.stall = server == QLatin1String("stall");
@@ -328,6 +336,8 @@ void TestReport::failuresShowUnavailable()
     QCOMPARE(sink.messages().size(), 0);
     QCOMPARE(after.messages().size(), 0);
     QCOMPARE(f.page->MemoUserProblemReport->toPlainText(), QStringLiteral("Не работи."));
+    if (server == QLatin1String("no-starttls"))
+        QCOMPARE(sink.logins().size(), 0); // the password never went out in clear
 }
 
 void TestReport::closingWhileSendingEndsAtOnce_data()
@@ -347,7 +357,8 @@ void TestReport::closingWhileSendingEndsAtOnce()
     QVERIFY(sink.start());
     ReportFixture f; // the program's own timeout
     QVERIFY(f.ready());
-    QVERIFY(f.db.exec(senderRow(sink.port(), QStringLiteral("support@termovia.test"))));
+    // No password: no login, so "try" may talk to this server without TLS.
+    QVERIFY(f.db.exec(senderRow(sink.port(), QStringLiteral("support@termovia.test"), QString())));
     f.page->MemoUserProblemReport->setPlainText(QStringLiteral("Не работи."));
     f.send();
     QTest::qWait(300);

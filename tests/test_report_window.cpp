@@ -42,7 +42,10 @@ struct Fixture {
         if (!db.isValid() ||
             !db.exec(QStringLiteral("UPDATE MailSenders SET MailSenderSMTPPort = %1;").arg(sink.port())))
             return false;
-        w = std::make_unique<TfrmMain>(db.config(), dir.filePath(QStringLiteral("Termovia.ini")));
+        // As the demo build: its mail server is a plain one on this machine.
+        DeploymentConfig config = db.config();
+        config.smtpTls = QStringLiteral("off");
+        w = std::make_unique<TfrmMain>(config, dir.filePath(QStringLiteral("Termovia.ini")));
         w->show();
         return true;
     }

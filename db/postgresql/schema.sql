@@ -161,8 +161,10 @@ CREATE INDEX IX_Names_DeviceID ON Names (DeviceID);
 -- followed by "/T".
 -- The archive statement compares datum with a text parameter written as
 -- month/day/year and orders by vreme, whose text labels the chart:
---   datum  DATE; the parameter is read as month/day/year (DateStyle above), so
---          '05/17/2024', '05.17.2024' and '05-17-2024' all name the same day;
+--   datum  DATE; the parameter is read as month/day/year (DateStyle above,
+--          and the program sets it again on every connection, whatever the
+--          role's DateStyle), so '05/17/2024', '05.17.2024' and '05-17-2024'
+--          all name the same day;
 --   vreme  text 'HH:MM' (or 'HH:MM:SS') on the 24-hour clock, zero-padded, so
 --          that text order is time order and the text reads as the chart's label;
 --   T_*    DOUBLE PRECISION, degrees Celsius.

@@ -166,9 +166,10 @@ GO
 -- The archive statement compares datum with a text parameter written as
 -- month/day/year and orders by vreme, whose text labels the chart:
 --   datum  DATE. The server converts the text parameter to a date in the
---          session's date format, which must be month-day-year (the login's
---          language us_english gives it); '05/17/2024', '05.17.2024' and
---          '05-17-2024' then all name the same day.
+--          session's date format; the program sets it month-day-year
+--          (SET DATEFORMAT mdy) on every connection, whatever the login's
+--          language, so '05/17/2024', '05.17.2024' and '05-17-2024' all name
+--          the same day.
 --   vreme  text 'HH:MM' (or 'HH:MM:SS') on the 24-hour clock, zero-padded, so
 --          that text order is time order and the text reads as the chart's
 --          label. A TIME column is not used: through FreeTDS it may be reported

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <pwd.h>
@@ -80,6 +81,7 @@ PostgresCluster *PostgresCluster::shared()
 
 PostgresCluster::~PostgresCluster()
 {
+    thaw();
     if (!m_dir.isEmpty())
         stopAndRemove(binDir(), m_dir, m_dataDir, m_asRoot, m_kept);
 }
@@ -201,6 +203,7 @@ void PostgresCluster::startWatchdog()
     const QString prefix = m_asRoot ? QStringLiteral("runuser -u postgres -- ") : QString();
     const QString script =
         QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done; "
+                       "if [ -f %2/frozen.pids ]; then kill -CONT $(cat %2/frozen.pids) 2>/dev/null; fi; "
                        "if [ -d %2 ]; then cd / && %3%4 -D %5 -m %6 -w stop >/dev/null 2>&1; %7; fi")
             .arg(QString::number(getpid()), shellQuote(m_dir), prefix,
                  shellQuote(binDir() + QStringLiteral("/pg_ctl")), shellQuote(m_dataDir),
@@ -249,8 +252,75 @@ bool PostgresCluster::start()
            isRunning();
 }
 
+namespace {
+
+// The server's processes: the postmaster (first line of postmaster.pid) and
+// its children.
+QList<qint64> serverProcesses(const QString &dataDir)
+{
+    QFile pidFile(dataDir + QStringLiteral("/postmaster.pid"));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return {};
+    bool ok = false;
+    const qint64 postmaster = pidFile.readLine().trimmed().toLongLong(&ok);
+    if (!ok || postmaster <= 0)
+        return {};
+    QList<qint64> pids{postmaster};
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        const qint64 pid = entry.toLongLong(&ok);
+        if (!ok)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces, so count from its ')'.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toLongLong() == postmaster)
+            pids.append(pid);
+    }
+    return pids;
+}
+
+} // namespace
+
+bool PostgresCluster::freeze()
+{
+    const QList<qint64> pids = serverProcesses(m_dataDir);
+    if (pids.isEmpty())
+        return false;
+    // Noted for the watchdog, which continues them if this process dies first.
+    QFile note(m_dir + QStringLiteral("/frozen.pids"));
+    if (note.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        for (qint64 pid : pids)
+            note.write(QByteArray::number(pid) + ' ');
+    }
+    bool ok = true;
+    for (qint64 pid : pids) {
+        if (::kill(static_cast<pid_t>(pid), SIGSTOP) == 0)
+            m_frozen.append(pid);
+        else
+            ok = false;
+    }
+    return ok;
+}
+
+bool PostgresCluster::thaw()
+{
+    bool ok = true;
+    for (qint64 pid : std::as_const(m_frozen)) {
+        if (::kill(static_cast<pid_t>(pid), SIGCONT) != 0)
+            ok = false;
+    }
+    m_frozen.clear();
+    QFile::remove(m_dir + QStringLiteral("/frozen.pids"));
+    return ok;
+}
+
 bool PostgresCluster::stop()
 {
+    thaw();
     return runServerTool({binDir() + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), m_dataDir,
                           QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("-w"),
                           QStringLiteral("stop")},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -49,6 +50,12 @@ public:
     bool stop();
     bool start();
     bool isRunning() const;
+    // Stops the server's processes (SIGSTOP to the postmaster and every
+    // backend): it keeps its sockets, accepts nothing and answers nothing,
+    // like a server gone silent; thaw() (SIGCONT) brings it back. Thawed at
+    // the latest when the object goes.
+    bool freeze();
+    bool thaw();
 
     // SQL text through psql on one database (as the test's role); false on
     // the first error. query() returns the rows "|"-separated, one a line.
@@ -74,4 +81,5 @@ private:
     int m_databases = 0;
     bool m_seedTemplate = false;
     bool m_kept = false;
+    QList<qint64> m_frozen; // processes stopped by freeze()
 };
