@@ -177,6 +177,9 @@ void PanelBuilder::TimerTabs(int TabNum, const QStringList &Names)
             tabs->setTabText(index, texts[std::size_t(d)]);
         if (tabs->isTabVisible(index) != shown[std::size_t(d)])
             tabs->setTabVisible(index, shown[std::size_t(d)]);
+        // An output the layout does not have is out of reach of keys and accessible actions too.
+        if (tabs->isTabEnabled(index) != shown[std::size_t(d)])
+            tabs->setTabEnabled(index, shown[std::size_t(d)]);
     }
     if (active > 0)
         tabs->setCurrentIndex(tabs->indexOf(m_view.scheduleTab(active)));

@@ -431,8 +431,10 @@ void TestMainWindow::escapeWalksBack()
     w->slideTo(QStringLiteral("TabUserDevices"));
     QTest::keyClick(w.get(), Qt::Key_Escape);
     QCOMPARE(current(*w, "TabUser"), QStringLiteral("TabUserMain"));
-    // Registration, first step: back to the login tab with its tab set.
+    // Registration, first step: back to the login tab with its tab set. It
+    // opens from the login tab (a page outside the tab set shown takes no click).
     RegisterPage *registration = w->page<RegisterPage>();
+    w->showMainTabs(17);
     QTest::mouseClick(w->page<LoginPage>()->btnNewUser, Qt::LeftButton);
     QCOMPARE(w->currentMainTab(), QStringLiteral("tabRegister"));
     QCOMPARE(registration->TabControlRegister->currentWidget(), registration->TabRegisterDevice);
@@ -445,6 +447,7 @@ void TestMainWindow::escapeWalksBack()
     QTest::keyClick(w.get(), Qt::Key_Escape);
     QCOMPARE(registration->TabControlRegister->currentWidget(), registration->TabRegisterDevice);
     // Escape in a text field works the same.
+    w->showMainTabs(17);
     w->setMainTab(QStringLiteral("tabLogin"));
     w->page<LoginPage>()->editLoginUsernameEnter->setFocus();
     QTest::keyClick(w->page<LoginPage>()->editLoginUsernameEnter, Qt::Key_Escape);
