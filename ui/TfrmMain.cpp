@@ -25,6 +25,7 @@
 #include "schedules/SchedulePage.h"
 #include "ui/Backdrop.h"
 #include "ui/BusyIndicator.h"
+#include "ui/ButtonAccessible.h"
 #include "ui/CoverLayer.h"
 #include "ui/PictureList.h"
 #include "ui/StatusStrip.h"
@@ -51,6 +52,8 @@ TfrmMain::TfrmMain(const DeploymentConfig &config, QString settingsPath, QWidget
     setWindowTitle(QStringLiteral("Termovia"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowIcon(PictureList::namedIcon(QStringLiteral("app")));
+    // Every button's accessible action is a click (before any button exists).
+    ButtonAccessible::install();
     buildChrome();
     m_panels = std::make_unique<PanelEngine>(m_ctx);
     createPages();
