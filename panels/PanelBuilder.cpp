@@ -147,6 +147,10 @@ void PanelBuilder::placeRows()
         }
     }
     // Two-choice fields stay where they were appended: at the end of the settings list.
+
+    // The keyboard goes through the rows in the order they are shown.
+    overview->orderFocusByRows();
+    settings->orderFocusByRows();
 }
 
 void PanelBuilder::TimerTabs(int TabNum, const QStringList &Names)

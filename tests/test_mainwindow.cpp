@@ -1096,9 +1096,14 @@ void TestMainWindow::installerPath()
     QCOMPARE(f.db.query("SELECT majstor_ime FROM avtomatika WHERE ID_avtomatika = 'TV0001'"),
              QStringLiteral("Куќа на село"));
 
+    // The options panel did not wait open behind the name page: no button of
+    // it ("Ресет на параметри") can take the focus by itself.
+    QVERIFY(options->isHidden());
+
     // Reset, confirmed: the catalogue values go out.
     TopicRecorder out(f.broker, QStringLiteral("TV0001/Out"));
     const int seen = int(watcher.texts().size());
+    QTest::mouseClick(installer->SpeedButtonManagerSettings, Qt::LeftButton);
     QTest::mouseClick(options->SpeedButtonManagerResetParams, Qt::LeftButton);
     QVERIFY(watcher.waitForCount(seen + 2)); // the question, then the success
     QVERIFY(out.waitFor(QStringLiteral("TV0001/Out 3;6;31;7;")));
