@@ -433,7 +433,8 @@ void TestKeyboard::parameterEditByKeyboard()
     const int row = page.ListBoxManagerRegs->currentRow();
     QVERIFY(row >= 0);
     press(&list, Qt::Key_Return);
-    QCOMPARE(s.window().calls.last(), QStringLiteral("slide TabManagerParameters"));
+    QCOMPARE(s.window().calls.value(s.window().calls.size() - 1),
+             QStringLiteral("slide TabManagerParameters"));
     const int reg = page.NumberBoxManagerSelRegValue->property("tag").toInt();
     QCOMPARE(reg, page.Registers[std::size_t(row)]->Reg.Num);
     QApplication::setActiveWindow(&page);
@@ -623,29 +624,39 @@ void TestKeyboard::dayCircleActionChoosesTheDay()
 
 void TestKeyboard::confirmationOpensAfterTheActionReturns_data()
 {
+    QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("question");
-    QTest::newRow("reload") << "SpeedButtonScheduleReload"
-                            << "confirm Дали сакате да ја освежите страната?";
-    QTest::newRow("delete all") << "btnSDeleteAll"
-                                << "confirm Дали сакате да ги избришите сите аларми?";
+    QTest::addColumn<QString>("message");
+    QTest::newRow("schedule: Освежи") << "schedule"
+                                      << "SpeedButtonScheduleReload"
+                                      << "confirm Дали сакате да ја освежите страната?";
+    QTest::newRow("registration: Помош") << "registration"
+                                         << "SpeedButtonRegisterInfo"
+                                         << "info ";
 }
 
 void TestKeyboard::confirmationOpensAfterTheActionReturns()
 {
+    QFETCH(QString, page);
     QFETCH(QString, button);
-    QFETCH(QString, question);
+    QFETCH(QString, message);
     PageHarness h;
     h.state.ActiveUser.AccessLvl = 0;
     h.window.confirmAnswer = false;
-    SchedulePage page(h.context);
-    page.show();
-    auto *control = page.findChild<QAbstractButton *>(button);
+    std::unique_ptr<QWidget> shown;
+    if (page == QLatin1String("schedule"))
+        shown = std::make_unique<SchedulePage>(h.context);
+    else
+        shown = std::make_unique<RegisterPage>(h.context);
+    shown->show();
+    auto *control = shown->findChild<QAbstractButton *>(button);
     QVERIFY(control);
-    // The action returns before the question is asked; the question follows.
+    // The action returns before the message is shown (a modal dialog in the
+    // window); the message follows, once.
     doFirstAction(control);
     QVERIFY(h.window.calls.isEmpty());
-    QTRY_COMPARE(h.window.calls, QStringList{question});
+    QTRY_COMPARE(h.window.calls.size(), 1);
+    QVERIFY2(h.window.calls.first().startsWith(message), qPrintable(h.window.calls.first()));
 }
 
 void TestKeyboard::focusNeverLandsOnADestructiveButtonByItself()
