@@ -231,6 +231,7 @@ private slots:
     void customControlActionIsAClick_data();
     void customControlActionIsAClick();
     void dayCircleActionChoosesTheDay();
+    void modeEntryChosenThroughTheTree();
     void confirmationOpensAfterTheActionReturns_data();
     void confirmationOpensAfterTheActionReturns();
     // Focus and destructive actions.
@@ -620,6 +621,42 @@ void TestKeyboard::dayCircleActionChoosesTheDay()
     doFirstAction(tuesday);
     QTRY_VERIFY(!tuesday->isChosen());
     QVERIFY(!QAccessible::queryAccessibleInterface(tuesday)->state().checked);
+}
+
+void TestKeyboard::modeEntryChosenThroughTheTree()
+{
+    SettingsFixture f;
+    QVERIFY(f.start());
+    PopupComboBox *mode = f.page->cmbBoxMode;
+    QCOMPARE(mode->currentText(), QStringLiteral("АВТОМАТСКИ"));
+    // The box's list and its entries, as a screen reader finds them.
+    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(mode);
+    QVERIFY(box && box->childCount() > 0);
+    QAccessibleInterface *list = box->child(0);
+    QVERIFY(list);
+    auto entry = [list](const QString &text) -> QAccessibleInterface * {
+        for (int i = 0; i < list->childCount(); ++i)
+            if (list->child(i) && list->child(i)->text(QAccessible::Name) == text)
+                return list->child(i);
+        return nullptr;
+    };
+    QAccessibleInterface *vacation = entry(QStringLiteral("ОДМОР"));
+    QVERIFY(vacation && vacation->actionInterface());
+
+    // Choosing the shown entry sends nothing; the other one is sent once, as a click in the list.
+    QAccessibleInterface *automatic = entry(QStringLiteral("АВТОМАТСКИ"));
+    QVERIFY(automatic);
+    automatic->actionInterface()->doAction(automatic->actionInterface()->actionNames().value(0));
+    QTest::qWait(0);
+    QVERIFY(f.h->window.calls.isEmpty());
+    vacation->actionInterface()->doAction(vacation->actionInterface()->actionNames().value(0));
+    QVERIFY(f.out->waitFor(QStringLiteral("TV0001/Out 3;6;1;2;")));
+    QTRY_COMPARE(f.h->window.calls, QStringList{QStringLiteral("feedback 6000  fast")});
+    QVERIFY(f.h->state.CommandPending);
+    f.h->state.CommandPending = false;
+    QVERIFY(f.refresh());
+    QCOMPARE(mode->currentText(), QStringLiteral("ОДМОР"));
+    QCOMPARE(f.out->messages().filter(QStringLiteral("TV0001/Out 3;6;1;")).size(), 1);
 }
 
 void TestKeyboard::confirmationOpensAfterTheActionReturns_data()
