@@ -25,6 +25,7 @@
 #include "schedules/ArchivePage.h"
 #include "schedules/DayCircle.h"
 #include "schedules/SchedulePage.h"
+#include "schedules/TSchedule.h"
 #include "support/AccountSession.h"
 #include "support/BrokerProcess.h"
 #include "support/PageHarness.h"
@@ -237,10 +238,12 @@ private slots:
     // Focus and destructive actions.
     void focusNeverLandsOnADestructiveButtonByItself();
     void optionsPanelClosesWhenItsPageIsLeft();
+    void scheduleListKeepsTheFocusWhenItsRowsGo();
     // Covering layers and tab sets, in the window.
     void busyOverlayKeepsEveryKey();
     void feedbackCoverKeepsEveryKey();
     void hiddenTabsAreOutOfReach();
+    void hiddenOutputTabIsOutOfReach();
 };
 
 void TestKeyboard::wantedTemperatureByKeyboard()
@@ -736,6 +739,40 @@ void TestKeyboard::optionsPanelClosesWhenItsPageIsLeft()
     QVERIFY(isDestructive(installer.RectangleManagerOptions->SpeedButtonManagerResetParams));
 }
 
+void TestKeyboard::scheduleListKeepsTheFocusWhenItsRowsGo()
+{
+    PageHarness h;
+    h.state.ActiveUser.ActiveTopic = QStringLiteral("SCHED1");
+    h.state.ActiveUser.AccessLvl = 0;
+    h.state.LoginMode = 1;
+    SchedulePage page(h.context);
+    page.resize(1000, 640);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QApplication::setActiveWindow(&page);
+    h.link->MQTTPublishReceived(0, QStringLiteral("SCHED1/S"), "11;9;1;3;2;7;5;0;1;1;0;45;");
+    QCOMPARE(page.Schedules.size(), 1);
+    ListBox *list = nullptr;
+    for (int d = 1; d <= 4 && !list; ++d) {
+        for (int w = 1; w <= 7 && !list; ++w) {
+            if (page.scheduleList(d, w)->count() > 0) {
+                page.TabControlExit->setCurrentIndex(d - 1);
+                page.dayTabs(d)->setCurrentWidget(page.dayTab(d, w));
+                list = page.scheduleList(d, w);
+            }
+        }
+    }
+    QVERIFY(list && list->isVisible());
+    // The owner has tabbed to the row's delete button; the answers that
+    // follow a deletion empty the list: the focus stays in the list.
+    QToolButton *remove = page.Schedules.first()->FBtnDelete;
+    remove->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(remove));
+    page.ClearSched();
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(list));
+}
+
 void TestKeyboard::busyOverlayKeepsEveryKey()
 {
     WindowFixture f;
@@ -850,6 +887,37 @@ void TestKeyboard::hiddenTabsAreOutOfReach()
     settings->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCoreApplication::processEvents();
     QVERIFY(f.w->currentMainTab() != QStringLiteral("tabSettings"));
+}
+
+void TestKeyboard::hiddenOutputTabIsOutOfReach()
+{
+    TestDatabase db{TestDatabase::Content::DemoSeed};
+    PageHarness h(db.config());
+    QVERIFY(h.connectDatabase());
+    PanelEngine panels(h.context);
+    QTabWidget *outputs = panels.view().TabControlExit;
+    h.state.ActiveUser.ActiveTopic = QStringLiteral("TV0001");
+    // A schematic whose layout has fewer than four outputs.
+    int hidden = -1;
+    for (int schematic : {1, 10, 20}) {
+        h.state.SchematicNumber = schematic;
+        panels.rebuildNow();
+        for (int i = 0; i < outputs->count() && hidden < 0; ++i)
+            if (!outputs->isTabVisible(i))
+                hidden = i;
+        if (hidden >= 0)
+            break;
+    }
+    QVERIFY(hidden >= 0);
+    QVERIFY(!outputs->isTabEnabled(hidden));
+    QWidget *before = outputs->currentWidget();
+    QAccessibleInterface *tab = QAccessible::queryAccessibleInterface(outputs->tabBar())->child(hidden);
+    QVERIFY(tab && tab->actionInterface());
+    tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    QCOMPARE(outputs->currentWidget(), before);
+    outputs->setCurrentIndex(hidden);
+    QCOMPARE(outputs->currentWidget(), before);
 }
 
 QTEST_MAIN(TestKeyboard)
