@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -13,8 +14,11 @@ QAccessibleInterface *buttonFactory(const QString &, QObject *object)
     auto *button = qobject_cast<QAbstractButton *>(object);
     if (!button)
         return nullptr;
-    // A push button with a menu keeps Qt's own interface (it opens the menu).
+    // A button with a menu keeps Qt's own interface (it offers to open the
+    // menu), as the month button of a date field's calendar.
     if (auto *push = qobject_cast<QPushButton *>(button); push && push->menu())
+        return nullptr;
+    if (auto *tool = qobject_cast<QToolButton *>(button); tool && tool->menu())
         return nullptr;
     return new ButtonAccessible(button);
 }
