@@ -75,7 +75,6 @@ LoginPage::LoginPage(PageContext &context, QWidget *parent) : Page(context, pare
         lineEdit(QStringLiteral("editLoginPasswordEnter"), QStringLiteral("Лозинка"), nullptr, true);
     SpeedButton1 = showPasswordButton(QStringLiteral("SpeedButton1"), editLoginPasswordEnter);
     btnLogin = textButton(QStringLiteral("btnLogin"), QStringLiteral("Влез"), nullptr);
-    btnLogin->setDefault(true);
     btnNewUser = textButton(QStringLiteral("btnNewUser"), QStringLiteral("Регистрација"), nullptr);
     lblLoginError = errorLabel(QStringLiteral("lblLoginError"));
     PanelLogin =
@@ -98,7 +97,6 @@ LoginPage::LoginPage(PageContext &context, QWidget *parent) : Page(context, pare
         QStringLiteral("PanelLoginManager"), centre,
         {EditLoginManagerUsername, EditLoginManagerPassword, ButtonManagerLogin, LabelLoginManagerError});
     PanelLoginManager->hide();
-    ButtonManagerLogin->setDefault(true);
     connect(ButtonManagerLogin, &QPushButton::clicked, this, &LoginPage::ButtonManagerLoginClick);
     connect(EditLoginManagerUsername, &QLineEdit::returnPressed, ButtonManagerLogin, &QPushButton::click);
     connect(EditLoginManagerPassword, &QLineEdit::returnPressed, ButtonManagerLogin, &QPushButton::click);

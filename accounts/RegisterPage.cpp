@@ -149,6 +149,7 @@ void RegisterPage::btnNewUserClick()
     TabControlRegister->setCurrentWidget(TabRegisterDevice);
     m_ctx.window.showMainTabs(37);
     m_ctx.window.setMainTab(objectName());
+    focusFirstField();
 }
 
 void RegisterPage::openForFurtherUser()
@@ -162,6 +163,7 @@ void RegisterPage::openForFurtherUser()
     TabControlRegister->setCurrentWidget(TabRegisterUser);
     m_ctx.window.showMainTabs(37);
     m_ctx.window.setMainTab(objectName());
+    focusFirstField();
 }
 
 void RegisterPage::ButtonRegisterNextClick()
@@ -201,6 +203,15 @@ void RegisterPage::ButtonRegisterNextClick()
         return;
     }
     TabControlRegister->setCurrentWidget(TabRegisterUser);
+    focusFirstField();
+}
+
+void RegisterPage::focusFirstField()
+{
+    // Each step opens with the keyboard in its first field.
+    QLineEdit *first =
+        TabControlRegister->currentWidget() == TabRegisterUser ? editRegUserName : editRegDeviceName;
+    first->setFocus(Qt::OtherFocusReason);
 }
 
 void RegisterPage::btnRegCreateClick()

@@ -61,6 +61,7 @@ public:
 private:
     void clearEdits();
     void setTitles(const QString &title);
+    void focusFirstField();
     const ControllersPage *m_controllers = nullptr;
     UsersPage *m_users = nullptr;
 };

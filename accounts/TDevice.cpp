@@ -1,11 +1,13 @@
 #include "accounts/TDevice.h"
 
+#include "ui/FormControls.h"
 #include "ui/ListBox.h"
 #include "ui/PictureList.h"
 
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -57,6 +59,7 @@ TDevice::TDevice(const QString &Name_, const QString &ID_, ListBox *Parent, bool
         ButtonRemove->setIconSize(QSize(24, 24));
         ButtonRemove->setAutoRaise(true);
         ButtonRemove->setAccessibleName(QStringLiteral("Отстрани ") + Name);
+        markDestructive(ButtonRemove);
         connect(ButtonRemove, &QToolButton::clicked, this, [this] {
             if (onRemove)
                 onRemove(this);
@@ -69,6 +72,8 @@ TDevice::TDevice(const QString &Name_, const QString &ID_, ListBox *Parent, bool
     if (CanClick) {
         Border->setCursor(Qt::PointingHandCursor);
         Border->setAttribute(Qt::WA_Hover);
+        // The keyboard reaches the tile with Tab; Space or Enter is its click.
+        Border->setFocusPolicy(Qt::TabFocus);
         Border->installEventFilter(this);
     }
     ListBoxItemDevice->setAccessibleName(Name);
@@ -121,9 +126,25 @@ bool TDevice::eventFilter(QObject *watched, QEvent *event)
                 setFill(FillHover);
             break;
         case QEvent::Leave: // BorgerHighlightMouseLeave
-            if (!Active)
+            if (!Active && !Border->hasFocus())
                 setFill(FillNormal);
             break;
+        case QEvent::FocusIn: // the focus shows as the hover does
+            if (!Active)
+                setFill(FillHover);
+            break;
+        case QEvent::FocusOut:
+            if (!Active && !Border->underMouse())
+                setFill(FillNormal);
+            break;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && onClick) {
+                onClick(this); // BorderClick
+                return true;
+            }
+            break;
+        }
         case QEvent::MouseButtonRelease: {
             auto *me = static_cast<QMouseEvent *>(event);
             if (me->button() == Qt::LeftButton && Border->rect().contains(me->position().toPoint()) &&

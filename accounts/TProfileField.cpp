@@ -1,6 +1,7 @@
 #include "accounts/TProfileField.h"
 
 #include "ui/BusyIndicator.h"
+#include "ui/FormControls.h"
 #include "ui/ListBox.h"
 #include "ui/PictureList.h"
 
@@ -46,6 +47,7 @@ TProfileField::TProfileField(ListBox *list, bool admin) : Admin(admin)
 
     btnDelete = new QToolButton(border);
     btnDelete->setObjectName(QStringLiteral("btnDelete"));
+    markDestructive(btnDelete);
     btnDelete->setFixedSize(39, 39);
     btnDelete->setIcon(PictureList::rowSymbols().icon(2));
     btnDelete->setAutoRaise(true);

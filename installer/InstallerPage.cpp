@@ -40,6 +40,12 @@ InstallerPage::InstallerPage(PageContext &context, QWidget *parent)
 
     buildOverview();
     buildDevices();
+    // The options panel never waits open behind another page: back on the
+    // overview, the focus would land on one of its buttons.
+    connect(TabControlManager, &QStackedWidget::currentChanged, this, [this] {
+        if (TabControlManager->currentWidget() != TabManagerOverview)
+            RectangleManagerOptions->closeAtOnce();
+    });
     connect(deviceNamePage, &DeviceNamePage::deviceRenamed, this, [this](int, const QString &name) {
         LabelManagerOverviewDeviceName->setText(name);
         FillListBoxManagerDevices(session.ManagerDevices, ListBoxManagerDevs);

@@ -38,6 +38,7 @@ ManagerOptionsPanel::ManagerOptionsPanel(QWidget *parent) : QWidget(parent)
     SpeedButtonManagerResetParams = textButton(QStringLiteral("SpeedButtonManagerResetParams"),
                                                QStringLiteral("Ресет на параметри"), PanelRightHover);
     SpeedButtonManagerResetParams->setStyleSheet(QStringLiteral("color: #FF0000;"));
+    markDestructive(SpeedButtonManagerResetParams);
     for (QPushButton *b :
          {SpeedButtonManagerDeviceName, SpeedButtonManagerSchematic, SpeedButtonManagerResetParams})
         col->addWidget(b);

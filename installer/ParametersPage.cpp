@@ -13,6 +13,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -73,6 +74,8 @@ void ParametersPage::buildList()
     connect(SpeedButtonManagerParametersEdit, &QToolButton::clicked, this,
             [this] { SpeedButtonManagerParametersEditClick(); });
     connect(ListBoxManagerRegs, &QListWidget::itemDoubleClicked, this, [this] { ManagerRegSelectedClick(); });
+    // By keyboard: the arrows choose a row, Enter opens it as a double click does.
+    ListBoxManagerRegs->installEventFilter(this);
 }
 
 void ParametersPage::buildEditor()
@@ -125,6 +128,9 @@ void ParametersPage::buildEditor()
     m_valueEdit = NumberBoxManagerSelRegValue->findChild<QLineEdit *>();
     m_valueEdit->installEventFilter(this);
     connect(SpeedButtonManagerParametersChange, &QPushButton::clicked, this,
+            [this] { SpeedButtonManagerParametersChangeClick(); });
+    // Enter in the value does what "Промени" does.
+    connect(NumberBoxManagerSelRegValue, &NumberBox::submitted, this,
             [this] { SpeedButtonManagerParametersChangeClick(); });
     connect(SpeedButton10, &QToolButton::clicked, this,
             [this] { m_ctx.window.slideTo(QStringLiteral("TabManagerOverview")); });
@@ -201,6 +207,9 @@ void ParametersPage::openEditor()
     LabelManagerParametersMax->setText(QString::number(row.Reg.Max));
     NumberBoxManagerSelRegValue->setValue(row.Value);
     m_ctx.window.slideTo(objectName());
+    // The keyboard starts in the value, all of it chosen, ready to be typed over.
+    NumberBoxManagerSelRegValue->setFocus(Qt::OtherFocusReason);
+    NumberBoxManagerSelRegValue->selectAll();
 }
 
 void ParametersPage::SpeedButtonManagerParametersEditClick()
@@ -224,6 +233,13 @@ bool ParametersPage::eventFilter(QObject *watched, QEvent *event)
     // selected once the click is over.
     if (event->type() == QEvent::MouseButtonRelease && watched == m_valueEdit)
         QTimer::singleShot(0, this, [this] { NumberBoxManagerSelRegValueClick(); });
+    if (watched == ListBoxManagerRegs && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ManagerRegSelectedClick();
+            return true;
+        }
+    }
     return Page::eventFilter(watched, event);
 }
 

@@ -2,6 +2,7 @@
 
 #include "link/StrictInteger.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <algorithm>
 #include <limits>
@@ -33,4 +34,16 @@ int NumberBox::valueFromText(const QString &text) const
     if (!parsed)
         return value();
     return int(std::clamp<qint64>(*parsed, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+void NumberBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Told before the box tidies its text, as a click on the send button sees it.
+        emit submitted();
+        QSpinBox::keyPressEvent(event);
+        event->accept();
+        return;
+    }
+    QSpinBox::keyPressEvent(event);
 }

@@ -81,6 +81,11 @@ OverviewPage::OverviewPage(PageContext &context, PanelEngine &panels, QWidget *p
     connect(sBtnOScheme, &QAbstractButton::clicked, this, &OverviewPage::sBtnOSchemeClick);
     main->addLayout(header);
     main->addWidget(listBoxOverview);
+    // The schedule button joins the page after the others: in the keyboard
+    // order it goes where it is shown, second.
+    QWidget::setTabOrder(SpeedButtonOverviewArchive, SpeedButtonOverviewSchedule);
+    QWidget::setTabOrder(SpeedButtonOverviewSchedule, SpeedButtonOverviewSynchronize);
+    QWidget::setTabOrder(SpeedButtonOverviewSynchronize, sBtnOScheme);
 }
 
 void OverviewPage::SpeedButtonOverviewSynchronizeClick()

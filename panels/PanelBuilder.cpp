@@ -148,6 +148,10 @@ void PanelBuilder::placeRows()
         }
     }
     // Two-choice fields stay where they were appended: at the end of the settings list.
+
+    // The keyboard goes through the rows in the order they are shown.
+    overview->orderFocusByRows();
+    settings->orderFocusByRows();
 }
 
 void PanelBuilder::TimerTabs(int TabNum, const QStringList &Names)
@@ -178,6 +182,9 @@ void PanelBuilder::TimerTabs(int TabNum, const QStringList &Names)
             tabs->setTabText(index, texts[std::size_t(d)]);
         if (tabs->isTabVisible(index) != shown[std::size_t(d)])
             tabs->setTabVisible(index, shown[std::size_t(d)]);
+        // An output the layout does not have is out of reach of keys and accessible actions too.
+        if (tabs->isTabEnabled(index) != shown[std::size_t(d)])
+            tabs->setTabEnabled(index, shown[std::size_t(d)]);
     }
     if (active > 0)
         tabs->setCurrentIndex(tabs->indexOf(m_view.scheduleTab(active)));

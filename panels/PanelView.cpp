@@ -3,6 +3,7 @@
 #include "ui/ListBox.h"
 #include "ui/MarkableTabWidget.h"
 #include "ui/PopupComboBox.h"
+#include "ui/TabSets.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -94,6 +95,8 @@ PanelView buildPanelView(QWidget *parent)
 
     v.TabControlExit = new MarkableTabWidget(parent);
     v.TabControlExit->setObjectName(QStringLiteral("TabControlExit"));
+    // A hidden output's tab is never made current, whatever asks for it.
+    TabKeepToSet(v.TabControlExit);
     const QColor tabColours[] = {QColor(0x69, 0xDB, 0x01), QColor(0x1E, 0x90, 0xFF)};
     for (int d = 1; d <= 4; ++d) {
         auto *page = new QWidget;

@@ -1,13 +1,13 @@
 #include "panels/TDynamicField.h"
 
 #include "link/PublishError.h"
+#include "link/StrictInteger.h"
 #include "panels/LayoutCaptions.h"
 #include "panels/NumberBox.h"
 #include "panels/PanelActions.h"
 #include "panels/PictureBox.h"
 #include "panels/RoundedPanel.h"
 #include "panels/SensorTilePanel.h"
-#include "link/StrictInteger.h"
 #include "ui/ListBox.h"
 #include "ui/PictureList.h"
 
@@ -99,7 +99,7 @@ QLabel *makeLabel(QWidget *parent, const QString &text, int pixelSize, bool bold
                   Qt::Alignment alignment)
 {
     auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);  // captions come from the database: never markup
+    label->setTextFormat(Qt::PlainText); // captions come from the database: never markup
     label->setText(text);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
@@ -212,9 +212,12 @@ TDynamicField::CreateTempChange(const QString &Text, const QString &SQLText, con
     auto *send = new QPushButton(QStringLiteral("Внеси"), settingsPanel);
     send->setProperty("styleName", QStringLiteral("buttonmodernstyle"));
     send->setGeometry(5, 50, 110, 35);
-    // The click must read the text exactly as typed, so the button does not
-    // take the focus (which would make the box tidy its text first).
-    send->setFocusPolicy(Qt::NoFocus);
+    // A click must read the text exactly as typed, so the button does not take
+    // the focus on a click (which would make the box tidy its text first); the
+    // Tab key reaches it, and Enter in the box does what it does.
+    send->setFocusPolicy(Qt::TabFocus);
+    numberBox->setAccessibleName(caption);
+    send->setAccessibleName(QStringLiteral("Внеси: ") + caption);
     field->add(send);
 
     auto *settingsLayout = new QHBoxLayout(settingsPanel);
@@ -240,6 +243,7 @@ TDynamicField::CreateTempChange(const QString &Text, const QString &SQLText, con
 
     TDynamicField *self = field.get();
     QObject::connect(send, &QPushButton::clicked, send, [self] { self->SpeedButtonClick(); });
+    QObject::connect(numberBox, &NumberBox::submitted, send, [self] { self->SpeedButtonClick(); });
 
     ParentOverview->addItem(overviewRow);
     ParentSettings->addItem(settingsRow);

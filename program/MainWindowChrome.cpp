@@ -36,14 +36,33 @@ Page *TfrmMain::page(const QString &name) const
 
 void TfrmMain::setMainTab(const QString &tabName)
 {
-    if (Page *tab = page(tabName); tab && TabControlMain->indexOf(tab) >= 0)
+    // A tab outside the tab set shown is never made current.
+    if (Page *tab = page(tabName); tab && TabInSet(TabControlMain, TabControlMain->indexOf(tab)))
         TabControlMain->setCurrentWidget(tab);
 }
 
 void TfrmMain::setMainTabTag(const QString &tabName, int tag)
 {
-    if (Page *tab = page(tabName); tab && TabControlMain->indexOf(tab) >= 0)
-        tab->setProperty("tag", tag);
+    Page *tab = page(tabName);
+    const int index = tab ? TabControlMain->indexOf(tab) : -1;
+    if (index < 0)
+        return;
+    tab->setProperty("tag", tag);
+    // A tab whose new tag leaves the set shown goes at once; one that joins
+    // it shows with the next set.
+    if (!TabInSet(TabControlMain, index)) {
+        TabControlMain->setTabVisible(index, false);
+        TabControlMain->setTabEnabled(index, false);
+    }
+}
+
+QWidget *TfrmMain::mainTabOf(QWidget *widget) const
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w->parentWidget() && TabControlMain->indexOf(w) >= 0)
+            return w;
+    }
+    return nullptr;
 }
 
 QString TfrmMain::currentMainTab() const
@@ -53,6 +72,11 @@ QString TfrmMain::currentMainTab() const
 
 void TfrmMain::slideTo(const QString &pageName)
 {
+    // An inner page of a main tab outside the tab set shown is never shown.
+    QWidget *inner = TabControlMain ? TabControlMain->findChild<QWidget *>(pageName) : nullptr;
+    QWidget *tab = inner ? mainTabOf(inner) : nullptr;
+    if (!tab || !TabInSet(TabControlMain, TabControlMain->indexOf(tab)))
+        return;
     if (Page *target = page(pageName)) {
         for (QWidget *w = target->parentWidget(); w; w = w->parentWidget()) {
             if (auto *stack = qobject_cast<PageStack *>(w)) {
@@ -64,7 +88,6 @@ void TfrmMain::slideTo(const QString &pageName)
     }
     // An inner page of a page's own stack (the controllers page's list and
     // its form): shown at once.
-    QWidget *inner = TabControlMain ? TabControlMain->findChild<QWidget *>(pageName) : nullptr;
     if (auto *stack = inner ? qobject_cast<QStackedWidget *>(inner->parentWidget()) : nullptr)
         stack->setCurrentWidget(inner);
 }
@@ -114,7 +137,8 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
         // A press on a main tab always lands on that tab's first page, at the top.
         const int index =
             TabControlMain->tabBar()->tabAt(static_cast<QMouseEvent *>(event)->position().toPoint());
-        const QString tab = index >= 0 ? TabControlMain->widget(index)->objectName() : QString();
+        const QString tab =
+            TabInSet(TabControlMain, index) ? TabControlMain->widget(index)->objectName() : QString();
         if (tab == QLatin1String("tabOverview"))
             tabOverviewMouseDown();
         else if (tab == QLatin1String("tabSettings"))

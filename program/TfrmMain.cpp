@@ -28,13 +28,15 @@
 #include "schedules/ClockPage.h"
 #include "schedules/SchedulePage.h"
 #include "ui/BusyIndicator.h"
+#include "ui/ButtonAccessible.h"
 #include "ui/CoverLayer.h"
 #include "ui/PictureList.h"
+#include "ui/TabSets.h"
 
 #include <QAbstractButton>
 #include <QLabel>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -50,6 +52,8 @@ TfrmMain::TfrmMain(const DeploymentConfig &config, QString settingsPath, QWidget
     setWindowTitle(QStringLiteral("Termovia"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowIcon(PictureList::namedIcon(QStringLiteral("app")));
+    // Every button's accessible action is a click (before any button exists).
+    ButtonAccessible::install();
     buildChrome();
     m_panels = std::make_unique<PanelEngine>(m_ctx);
     createPages();
@@ -83,7 +87,8 @@ void TfrmMain::createPages()
     // The installer tab makes its own pages (overview, controllers, schematics, parameters, name).
     auto *installer = mainTab(new InstallerPage(m_ctx), 6, "tab-installer", "Мајстор");
     wireInstaller(login, installer);
-    auto *overview = mainTab(new PageStack(m_ctx, "tabOverview", "TabControlOverview"), 2, "tab-overview", "Преглед");
+    auto *overview =
+        mainTab(new PageStack(m_ctx, "tabOverview", "TabControlOverview"), 2, "tab-overview", "Преглед");
     auto *overviewMain = add(overview, new OverviewPage(m_ctx, *m_panels));
     auto *archive = add(overview, new ArchivePage(m_ctx));
     // The schedule page takes over the output tabs the panels name and show.
@@ -100,7 +105,8 @@ void TfrmMain::createPages()
     add(user, new UserDevicesPage(m_ctx, *controllers));
     auto *rename = add(user, new ChangeNamePage(m_ctx));
     add(user, new ChangePasswordPage(m_ctx));
-    auto *version = add(user, new VersionPage(m_ctx, [this] { return rectConnected->LabelAppVersion->text(); }));
+    auto *version =
+        add(user, new VersionPage(m_ctx, [this] { return rectConnected->LabelAppVersion->text(); }));
     auto *report = add(user, new ReportPage(m_ctx));
     connect(profile->SpeedButtonUserCheckVersion, &QPushButton::clicked, version,
             &VersionPage::SpeedButtonUserCheckVersionClick);
@@ -137,7 +143,9 @@ void TfrmMain::wireInstaller(LoginPage *login, InstallerPage *installer)
     // The panel refresh shows the chosen controller's schematic and its parameter list.
     PanelRefresh &refresh = m_panels->refresh();
     refresh.installerDeviceChosen = [installer] { return installer->deviceChosen(); };
-    refresh.installerSchematicChanged = [installer](int schematic) { installer->schematicChanged(schematic); };
+    refresh.installerSchematicChanged = [installer](int schematic) {
+        installer->schematicChanged(schematic);
+    };
     refresh.updateInstallerRows = [installer](const RegisterCache<100> &holdingRegs) {
         installer->parametersPage->updateFromHoldingRegs(holdingRegs);
     };
@@ -179,6 +187,8 @@ void TfrmMain::buildChrome()
     // of the tab control the sensor tiles are laid out again.
     TabControlMain->tabBar()->installEventFilter(this);
     TabControlMain->installEventFilter(this);
+    // A tab outside the tab set shown is never made current, by any route.
+    TabKeepToSet(TabControlMain);
     connect(TabControlMain, &QTabWidget::currentChanged, this, &TfrmMain::TabControlMainChange);
 
     rectConnected = new StatusStrip(panelbackground);

@@ -155,6 +155,8 @@ private:
     }
     void addMainTab(Page *page, int tag, const char *picture, const char *name);
     void broadcast(void (Page::*event)());
+    // The main tab's page that holds widget, or nullptr.
+    QWidget *mainTabOf(QWidget *widget) const;
     void layoutLayers();
     void DatabaseConnectTask();
     void quit(); // CloseProc, stop the workers, end the event loop

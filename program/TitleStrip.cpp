@@ -18,11 +18,12 @@ QToolButton *titleButton(const QString &name, const QString &picture, const QStr
     b->setIcon(PictureList::namedIcon(picture));
     b->setIconSize(QSize(18, 18));
     b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, never by a click (a click leaves the focus where the owner works).
+    b->setFocusPolicy(Qt::TabFocus);
     b->setAccessibleName(tip);
     b->setToolTip(tip);
     b->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"
-                                    "QToolButton:hover { background: %1; }")
+                                    "QToolButton:hover, QToolButton:focus { background: %1; }")
                          .arg(hover));
     return b;
 }

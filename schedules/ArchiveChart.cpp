@@ -2,18 +2,26 @@
 
 #include "foundation/DisplayText.h"
 
+#include <QAbstractButton>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QGraphicsLayout>
+#include <QGraphicsTextItem>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QTextDocumentFragment>
+#include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -27,6 +35,33 @@ const QColor dimmedColour(0xA0, 0xA0, 0xA0);
 // Check-box glyphs in front of a legend entry's title.
 const QString checkedBox = QStringLiteral("\u2611 ");
 const QString uncheckedBox = QStringLiteral("\u2610 ");
+
+// The keyboard's way to a legend entry: a check box without a look of its
+// own, laid over the entry; it shows a frame while it has the focus.
+class LegendEntryBox : public QAbstractButton {
+public:
+    explicit LegendEntryBox(QWidget *parent) : QAbstractButton(parent)
+    {
+        setCheckable(true);
+        setFocusPolicy(Qt::TabFocus);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!hasFocus())
+            return;
+        QPainter p(this);
+        p.setPen(QPen(palette().highlight().color(), 2));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
+    }
+};
+
+QString degreesText(double value)
+{
+    return QString::number(value, 'f', 1) + QStringLiteral(" °C");
+}
 
 void makeTitleBold(QAbstractAxis *axis)
 {
@@ -81,6 +116,8 @@ ArchiveChart::ArchiveChart(QWidget *parent) : QWidget(parent)
     DBChartArchive->setRubberBand(QChartView::NoRubberBand);
     DBChartArchive->setDragMode(QGraphicsView::NoDrag);
     DBChartArchive->viewport()->installEventFilter(this);
+    DBChartArchive->installEventFilter(this);
+    DBChartArchive->setFocusPolicy(Qt::StrongFocus);
 
     ChartTool1 = new QScrollBar(Qt::Horizontal, this);
     ChartTool1->setObjectName(QStringLiteral("ChartTool1"));
@@ -88,6 +125,7 @@ ArchiveChart::ArchiveChart(QWidget *parent) : QWidget(parent)
     ChartTool1->setRange(0, 0);
     ChartTool1->setSingleStep(1);
     ChartTool1->setPageStep(visiblePoints);
+    ChartTool1->setFocusPolicy(Qt::StrongFocus);
     connect(ChartTool1, &QScrollBar::valueChanged, this, [this](int value) { showWindow(value); });
 
     auto *layout = new QVBoxLayout(this);
@@ -96,9 +134,98 @@ ArchiveChart::ArchiveChart(QWidget *parent) : QWidget(parent)
     layout->addWidget(DBChartArchive, 1);
     layout->addWidget(ChartTool1);
 
+    for (int n = 0; n < ArchiveDay::seriesCount; ++n) {
+        auto *entry = new LegendEntryBox(DBChartArchive->viewport());
+        entry->setObjectName(QStringLiteral("LegendEntry%1").arg(n + 1));
+        // A click on it is a click on the legend entry below.
+        connect(entry, &QAbstractButton::clicked, this, [this, n] { setSeriesShown(n, !isSeriesShown(n)); });
+        entry->hide(); // until it lies over its entry
+        m_entries[std::size_t(n)] = entry;
+    }
+    // The chart comes first in the keyboard order, then its legend entries, then the scroll bar.
+    QWidget::setTabOrder(DBChartArchive, m_entries[0]);
+    for (int n = 1; n < ArchiveDay::seriesCount; ++n)
+        QWidget::setTabOrder(m_entries[std::size_t(n - 1)], m_entries[std::size_t(n)]);
+    QWidget::setTabOrder(m_entries.back(), ChartTool1);
+    // The entries follow the legend once it is laid out.
+    connect(m_chart->legend(), &QGraphicsWidget::geometryChanged, this,
+            [this] { QTimer::singleShot(0, this, [this] { placeLegendEntries(); }); });
+    connect(m_chart, &QChart::plotAreaChanged, this,
+            [this] { QTimer::singleShot(0, this, [this] { placeLegendEntries(); }); });
+
     updateValueRange();
     showWindow(0);
     updateVisibility();
+}
+
+void ArchiveChart::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    QTimer::singleShot(0, this, [this] { placeLegendEntries(); });
+}
+
+void ArchiveChart::placeLegendEntries()
+{
+    // Each check box lies over its entry: the marker and its label.
+    QList<QGraphicsTextItem *> labels;
+    if (QGraphicsScene *scene = DBChartArchive->scene()) {
+        for (QGraphicsItem *item : scene->items()) {
+            if (auto *text = dynamic_cast<QGraphicsTextItem *>(item); text && text->isVisible())
+                labels << text;
+        }
+    }
+    for (int n = 0; n < ArchiveDay::seriesCount; ++n) {
+        QAbstractButton *entry = m_entries[std::size_t(n)];
+        const Series &s = m_series[std::size_t(n)];
+        const QList<QLegendMarker *> markers = m_chart->legend()->markers(s.segments.first());
+        const QString label = markers.isEmpty() ? QString() : markers.first()->label();
+        // The label as drawn: as it is, or as its markup reads when it holds any.
+        const QString drawn = QTextDocumentFragment::fromHtml(label).toPlainText();
+        QGraphicsItem *box = nullptr;
+        for (QGraphicsTextItem *text : std::as_const(labels)) {
+            const QString shown = text->toPlainText();
+            if (!label.isEmpty() && (shown == label || shown == drawn) && text->parentItem()) {
+                box = text->parentItem();
+                break;
+            }
+        }
+        if (!s.active || !box) {
+            entry->hide();
+            continue;
+        }
+        const QRect area = DBChartArchive->mapFromScene(box->sceneBoundingRect()).boundingRect();
+        entry->setGeometry(area.intersected(DBChartArchive->viewport()->rect()));
+        entry->show();
+    }
+}
+
+bool ArchiveChart::scrollByKey(int key)
+{
+    int target = ChartTool1->value();
+    switch (key) {
+    case Qt::Key_Left:
+        target -= 1;
+        break;
+    case Qt::Key_Right:
+        target += 1;
+        break;
+    case Qt::Key_PageUp:
+        target -= visiblePoints;
+        break;
+    case Qt::Key_PageDown:
+        target += visiblePoints;
+        break;
+    case Qt::Key_Home:
+        target = ChartTool1->minimum();
+        break;
+    case Qt::Key_End:
+        target = ChartTool1->maximum();
+        break;
+    default:
+        return false;
+    }
+    ChartTool1->setValue(std::clamp(target, ChartTool1->minimum(), ChartTool1->maximum()));
+    return true;
 }
 
 bool ArchiveChart::eventFilter(QObject *watched, QEvent *event)
@@ -108,6 +235,11 @@ bool ArchiveChart::eventFilter(QObject *watched, QEvent *event)
     // chart, or a chart not laid out yet): nothing is there to press anyway.
     if (watched == DBChartArchive->viewport() && event->type() == QEvent::MouseButtonPress &&
         !DBChartArchive->itemAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
+        return true;
+    // The arrow keys move through the day instead of scrolling the view.
+    if (watched == DBChartArchive && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier &&
+        scrollByKey(static_cast<QKeyEvent *>(event)->key()))
         return true;
     return QWidget::eventFilter(watched, event);
 }
@@ -231,6 +363,7 @@ void ArchiveChart::showWindow(int first)
         m_axisX->append(markupEscaped(time) + QString(repeats, QChar(0x200B)), i);
     }
     m_axisX->setRange(first, first + visiblePoints - 1);
+    updateSummary();
 }
 
 void ArchiveChart::setSeries(int n, const QString &title, bool active)
@@ -279,6 +412,8 @@ void ArchiveChart::updateVisibility()
     }
     updateLegend();
     updateValueRange();
+    updateSummary();
+    QTimer::singleShot(0, this, [this] { placeLegendEntries(); });
 }
 
 void ArchiveChart::updateLegend()
@@ -303,7 +438,61 @@ void ArchiveChart::updateLegend()
                 marker->setVisible(true);
             }
         }
+        QAbstractButton *entry = m_entries[std::size_t(n)];
+        if (!entry)
+            continue;
+        const QSignalBlocker block(entry);
+        entry->setChecked(s.checked);
+        entry->setAccessibleName(s.title);
+        entry->setToolTip(Qt::convertFromPlainText(s.title)); // a tool tip reads markup too
     }
+}
+
+void ArchiveChart::setDayText(const QString &text)
+{
+    m_dayText = text;
+    updateSummary();
+}
+
+QString ArchiveChart::summary() const
+{
+    QStringList parts;
+    if (!m_dayText.isEmpty())
+        parts << QStringLiteral("Ден: ") + m_dayText;
+    const int count = m_day.count();
+    if (count == 0) {
+        parts << QStringLiteral("Нема податоци за денот");
+        return parts.join(QStringLiteral(". "));
+    }
+    const int first = std::clamp(m_first, 0, count - 1);
+    const int last = std::min(count, first + visiblePoints) - 1;
+    parts << QStringLiteral("Прикажано од %1 до %2").arg(m_day.times[first], m_day.times[last]);
+    for (int n = 0; n < ArchiveDay::seriesCount; ++n) {
+        const Series &s = m_series[std::size_t(n)];
+        if (!isSeriesShown(n))
+            continue;
+        const QString &title = s.title; // as stored: the segments carry it escaped
+        if (!s.hasValues) {
+            parts << title + QStringLiteral(": нема вредности");
+            continue;
+        }
+        double latest = 0;
+        for (int i = count - 1; i >= 0; --i) {
+            if (m_day.has(n, i)) {
+                latest = m_day.values[std::size_t(n)][i];
+                break;
+            }
+        }
+        parts << QStringLiteral("%1: последна %2, најниска %3, највисока %4")
+                     .arg(title, degreesText(latest), degreesText(s.minimum), degreesText(s.maximum));
+    }
+    return parts.join(QStringLiteral(". "));
+}
+
+void ArchiveChart::updateSummary()
+{
+    if (DBChartArchive)
+        DBChartArchive->setAccessibleDescription(summary());
 }
 
 void ArchiveChart::updateValueRange()

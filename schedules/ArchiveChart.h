@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 
+class QAbstractButton;
 class QCategoryAxis;
 class QChart;
 class QChartView;
@@ -26,6 +27,13 @@ class QValueAxis;
 //
 // Qt Charts renders legend entries and axis labels as markup; every title and
 // time text reaches them escaped, so it shows as it stands.
+//
+// By keyboard: the chart takes the focus; Left and Right move the window by
+// a sample, Page Up and Page Down by a window, Home and End to the day's
+// start and end. The scroll bar takes the focus too, and each legend entry
+// has a check box of its own over it (Tab reaches it, Space switches the
+// series). The chart's accessible description is its text alternative: the
+// day, the times shown, and each series' latest, lowest and highest value.
 class ArchiveChart : public QWidget {
     Q_OBJECT
 public:
@@ -54,6 +62,13 @@ public:
     // Switches an active series on or off, as its legend check box does.
     void setSeriesShown(int n, bool shown);
     bool isSeriesShown(int n) const;
+    // The day's name in the text alternative ("13/12/2026").
+    void setDayText(const QString &text);
+    // The text alternative: the day, the times shown, and per series shown
+    // its latest, lowest and highest value.
+    QString summary() const;
+    // The keyboard's check box of series n's legend entry.
+    QAbstractButton *legendEntry(int n) const { return m_entries[std::size_t(n)]; }
 
     QChartView *DBChartArchive = nullptr;
     QScrollBar *ChartTool1 = nullptr;
@@ -66,6 +81,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct Series {
@@ -84,6 +100,9 @@ private:
     void updateVisibility();
     void updateLegend();
     void updateValueRange();
+    void updateSummary();
+    void placeLegendEntries();
+    bool scrollByKey(int key);
 
     QChart *m_chart = nullptr;
     QCategoryAxis *m_axisX = nullptr;
@@ -91,4 +110,6 @@ private:
     std::array<Series, ArchiveDay::seriesCount> m_series;
     ArchiveDay m_day;
     int m_first = 0;
+    QString m_dayText;
+    std::array<QAbstractButton *, ArchiveDay::seriesCount> m_entries{};
 };

@@ -112,10 +112,12 @@ void ArchivePage::showDay()
         day =
             ArchiveQuery::readDay(m_ctx.database, m_ctx.state.ActiveUser.ActiveTopic, dateEditADate->date());
     } catch (...) {
+        m_chart->setDayText(QString());
         m_chart->setDay({});
         m_chart->scrollToStart();
         throw;
     }
+    m_chart->setDayText(dateEditADate->date().toString(QStringLiteral("dd/MM/yyyy")));
     m_chart->setDay(std::move(day));
     m_chart->scrollToStart();
     layout()->activate();

@@ -8,6 +8,7 @@
 #include "schedules/DayCircle.h"
 #include "schedules/ScheduleAnswer.h"
 #include "schedules/TSchedule.h"
+#include "ui/FormControls.h"
 #include "ui/ListBox.h"
 #include "ui/MarkableTabWidget.h"
 #include "ui/PictureButton.h"
@@ -178,6 +179,7 @@ QWidget *SchedulePage::buildForm()
     btnSAdd->setObjectName(QStringLiteral("btnSAdd"));
     btnSDeleteAll = new QPushButton(QStringLiteral("БРИШИ СИТЕ"), PanelSetTimer);
     btnSDeleteAll->setObjectName(QStringLiteral("btnSDeleteAll"));
+    markDestructive(btnSDeleteAll);
     for (QPushButton *b : {btnSAdd, btnSDeleteAll}) {
         b->setAccessibleName(b->text());
         b->setMinimumSize(140, 32);
@@ -358,6 +360,21 @@ void SchedulePage::btnSAddClick()
 
 void SchedulePage::ClearSched()
 {
+    // The keyboard stays in the list whose row it was on (a deleted entry's
+    // row goes with the answers that follow), not wherever Qt sends it next.
+    if (QWidget *focus = window()->focusWidget()) {
+        for (TSchedule *row : std::as_const(Schedules)) {
+            if (row && row->isAncestorOf(focus)) {
+                for (QWidget *w = row->parentWidget(); w; w = w->parentWidget()) {
+                    if (auto *list = qobject_cast<ListBox *>(w)) {
+                        list->setFocus(Qt::OtherFocusReason);
+                        break;
+                    }
+                }
+                break;
+            }
+        }
+    }
     qDeleteAll(Schedules); // a freed row leaves its list
     Schedules.clear();
     m_shownEntries.clear();

@@ -6,6 +6,7 @@
 #include "panels/RoundedPanel.h"
 #include "schedules/ScheduleAnswer.h"
 #include "schedules/SchedulePage.h"
+#include "ui/FormControls.h"
 #include "ui/ListBox.h"
 #include "ui/PageContext.h"
 #include "ui/PictureList.h"
@@ -88,6 +89,7 @@ TSchedule::TSchedule(PageContext &context, ListBox *AListBox, const QString &ATi
     FBtnDelete->setFixedSize(40, 40);
     FBtnDelete->setAccessibleName(QStringLiteral("Избриши го алармот %1").arg(ATime));
     FBtnDelete->setToolTip(QStringLiteral("Избриши"));
+    markDestructive(FBtnDelete);
     auto *button = new QHBoxLayout;
     button->setContentsMargins(1, 2, 2, 2);
     button->addWidget(FBtnDelete);

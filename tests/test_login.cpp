@@ -301,6 +301,9 @@ void TestLogin::keyboardOnlyLogin()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_page->editLoginPasswordEnter));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("demo1234"));
+    // The eye button inside the password field, then "Влез".
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_page->SpeedButton1));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_page->btnLogin));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -432,8 +432,10 @@ void TestMainWindow::escapeWalksBack()
     w->slideTo(QStringLiteral("TabUserDevices"));
     QTest::keyClick(w.get(), Qt::Key_Escape);
     QCOMPARE(current(*w, "TabUser"), QStringLiteral("TabUserMain"));
-    // Registration, first step: back to the login tab with its tab set.
+    // Registration, first step: back to the login tab with its tab set. It
+    // opens from the login tab (a page outside the tab set shown takes no click).
     RegisterPage *registration = w->page<RegisterPage>();
+    w->showMainTabs(17);
     QTest::mouseClick(w->page<LoginPage>()->btnNewUser, Qt::LeftButton);
     QCOMPARE(w->currentMainTab(), QStringLiteral("tabRegister"));
     QCOMPARE(registration->TabControlRegister->currentWidget(), registration->TabRegisterDevice);
@@ -446,6 +448,7 @@ void TestMainWindow::escapeWalksBack()
     QTest::keyClick(w.get(), Qt::Key_Escape);
     QCOMPARE(registration->TabControlRegister->currentWidget(), registration->TabRegisterDevice);
     // Escape in a text field works the same.
+    w->showMainTabs(17);
     w->setMainTab(QStringLiteral("tabLogin"));
     w->page<LoginPage>()->editLoginUsernameEnter->setFocus();
     QTest::keyClick(w->page<LoginPage>()->editLoginUsernameEnter, Qt::Key_Escape);
@@ -1135,9 +1138,14 @@ void TestMainWindow::installerPath()
     QCOMPARE(f.db.query("SELECT majstor_ime FROM avtomatika WHERE ID_avtomatika = 'TV0001'"),
              QStringLiteral("Куќа на село"));
 
+    // The options panel did not wait open behind the name page: no button of
+    // it ("Ресет на параметри") can take the focus by itself.
+    QVERIFY(options->isHidden());
+
     // Reset, confirmed: the catalogue values go out.
     TopicRecorder out(f.broker, QStringLiteral("TV0001/Out"));
     const int seen = int(watcher.texts().size());
+    QTest::mouseClick(installer->SpeedButtonManagerSettings, Qt::LeftButton);
     QTest::mouseClick(options->SpeedButtonManagerResetParams, Qt::LeftButton);
     QVERIFY(watcher.waitForCount(seen + 2)); // the question, then the success
     QVERIFY(out.waitFor(QStringLiteral("TV0001/Out 3;6;31;7;")));

@@ -11,6 +11,7 @@
 #include "support/TestDatabase.h"
 #include "support/Typing.h"
 #include "ui/BackTitle.h"
+#include "ui/CoverLayer.h"
 #include "ui/LimitedTextEdit.h"
 #include "ui/PageStack.h"
 
@@ -60,6 +61,10 @@ struct Fixture {
         login->editLoginPasswordEnter->setText(QStringLiteral("demo1234"));
         QTest::mouseClick(login->btnLogin, Qt::LeftButton);
         if (w->state().LoginMode != 1)
+            return false;
+        // The login's feedback period covers the window, and keeps the keys, for a while.
+        if (!QTest::qWaitFor(
+                [this] { return w->findChildren<CoverLayer *>(QStringLiteral("Rect")).isEmpty(); }, 8000))
             return false;
         QTabBar *bar = w->TabControlMain->tabBar();
         QTest::mouseClick(

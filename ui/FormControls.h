@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -23,6 +24,14 @@ QPushButton *textButton(const QString &name, const QString &text, QWidget *paren
 // masked for a password.
 QLineEdit *lineEdit(const QString &name, const QString &prompt, QWidget *parent, bool masked = false);
 
-// The small eye button inside a password edit: while it is held down, the
-// edit shows its text.
+// The small eye button inside a password edit: while it is held down with the
+// mouse, the edit shows its text; by keyboard (Tab, then Space) or through its
+// accessible action it is a check button that shows the text while checked.
 QToolButton *showPasswordButton(const QString &name, QLineEdit *edit);
+
+// Marks a button whose action destroys or resets something. The focus never
+// lands on it by itself (a page that opens, a panel that closes, a window
+// that comes back): only Tab, Backtab, a click or its shortcut put it there;
+// otherwise the focus moves on to the control before it in the keyboard order.
+void markDestructive(QAbstractButton *button);
+bool isDestructive(const QWidget *widget);

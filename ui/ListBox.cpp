@@ -1,9 +1,11 @@
 #include "ui/ListBox.h"
 
+#include <QList>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-ListBox::ListBox(QWidget *parent) : QScrollArea(parent), m_content(new QWidget), m_layout(new QVBoxLayout(m_content))
+ListBox::ListBox(QWidget *parent)
+    : QScrollArea(parent), m_content(new QWidget), m_layout(new QVBoxLayout(m_content))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
@@ -28,7 +30,7 @@ void ListBox::insertItem(int position, QWidget *row)
 
 int ListBox::count() const
 {
-    return m_layout->count() - 1;  // the trailing stretch is no row
+    return m_layout->count() - 1; // the trailing stretch is no row
 }
 
 QWidget *ListBox::item(int position) const
@@ -55,4 +57,18 @@ void ListBox::moveItem(QWidget *row, int position)
 void ListBox::scrollToTop()
 {
     verticalScrollBar()->setValue(0);
+}
+
+void ListBox::orderFocusByRows()
+{
+    QWidget *previous = this;
+    for (int i = 0; i < count(); ++i) {
+        const QList<QWidget *> controls = item(i)->findChildren<QWidget *>();
+        for (QWidget *control : controls) {
+            if ((control->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || control->focusProxy())
+                continue;
+            QWidget::setTabOrder(previous, control);
+            previous = control;
+        }
+    }
 }

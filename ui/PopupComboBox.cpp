@@ -1,5 +1,7 @@
 #include "ui/PopupComboBox.h"
 
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWheelEvent>
@@ -9,6 +11,25 @@ PopupComboBox::PopupComboBox(QWidget *parent) : QComboBox(parent)
     // QComboBox hides the list first and only then applies the entry chosen
     // in it and emits activated; a list closed without a choice emits nothing.
     connect(this, &QComboBox::activated, this, &PopupComboBox::finishChoice);
+    // The list's entries are what assistive technology offers to choose
+    // from: selecting one there while the list is closed is a choice.
+    connect(view()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection &selected) {
+                if (m_open || m_closing || selected.indexes().isEmpty())
+                    return;
+                chooseFromOutside(selected.indexes().first().row());
+            });
+}
+
+void PopupComboBox::chooseFromOutside(int row)
+{
+    if (row < 0 || row >= count())
+        return;
+    // As the list does: opened, the entry applied, activated, closed.
+    emit popupOpened();
+    m_closing = true;
+    setCurrentIndex(row);
+    emit activated(row); // finishChoice tells the end
 }
 
 void PopupComboBox::showPopup()

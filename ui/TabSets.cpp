@@ -2,24 +2,43 @@
 
 #include "ui/MarkableTabWidget.h"
 
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 
 namespace {
+
+const char *const setProperty = "tabSet";
 
 int tabTag(const QWidget *page)
 {
     return page ? page->property("tag").toInt() : 0;
 }
 
+bool tagInSet(int tag, int set)
+{
+    if (tag < 0 || tag > 9)
+        return false;
+    for (; set > 0; set /= 10) {
+        if (set % 10 == tag)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void TabShowTabs(QTabWidget *TabCtrl, int TabTag)
 {
+    // The set first: what TabInSet (and so the guard of TabKeepToSet) allows
+    // while the tabs change.
+    TabCtrl->setProperty(setProperty, TabTag);
     // Each decimal digit of TabTag is the tag of tabs to show, taken from the
     // right; the active tab ends as the last tab whose tag is the leftmost digit.
-    for (int i = 0; i < TabCtrl->count(); ++i)
+    for (int i = 0; i < TabCtrl->count(); ++i) {
         TabCtrl->setTabVisible(i, false);
+        TabCtrl->setTabEnabled(i, TabInSet(TabCtrl, i));
+    }
     while (TabTag > 0) {
         const int digit = TabTag % 10;
         for (int i = 0; i < TabCtrl->count(); ++i) {
@@ -30,6 +49,39 @@ void TabShowTabs(QTabWidget *TabCtrl, int TabTag)
         }
         TabTag /= 10;
     }
+}
+
+bool TabInSet(const QTabWidget *TabCtrl, int index)
+{
+    if (!TabCtrl || index < 0 || index >= TabCtrl->count())
+        return false;
+    const QVariant set = TabCtrl->property(setProperty);
+    if (!set.isValid())
+        return TabCtrl->isTabVisible(index) && TabCtrl->isTabEnabled(index);
+    return tagInSet(tabTag(TabCtrl->widget(index)), set.toInt());
+}
+
+void TabKeepToSet(QTabWidget *TabCtrl)
+{
+    auto *lastAllowed = new QPointer<QWidget>(TabCtrl->currentWidget());
+    QObject::connect(TabCtrl, &QObject::destroyed, [lastAllowed] { delete lastAllowed; });
+    QObject::connect(TabCtrl, &QTabWidget::currentChanged, TabCtrl, [TabCtrl, lastAllowed](int index) {
+        if (index < 0 || TabInSet(TabCtrl, index)) {
+            *lastAllowed = TabCtrl->widget(index);
+            return;
+        }
+        // Back to the tab that was current, or else to the first tab of the set.
+        int back = *lastAllowed ? TabCtrl->indexOf(*lastAllowed) : -1;
+        if (back < 0 || !TabInSet(TabCtrl, back)) {
+            back = -1;
+            for (int i = 0; i < TabCtrl->count() && back < 0; ++i) {
+                if (TabInSet(TabCtrl, i) && TabCtrl->isTabVisible(i))
+                    back = i;
+            }
+        }
+        if (back >= 0)
+            TabCtrl->setCurrentIndex(back);
+    });
 }
 
 void TabColor(QTabWidget *tabs, QWidget *tab, bool Enable, QRgb Clr)
