@@ -50,6 +50,7 @@ public:
     // One "11;9;..." answer: its fields and its whole text.
     void AddScheduleEntry(const QStringList &Fields, const QString &Text);
 
+    void opened() override { nameScheduleLists(); }
     void onLogout() override { ClearSched(); }
     void onControllerChanged() override { ClearSched(); }
     void applyAccess() override;
@@ -84,6 +85,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void nameScheduleLists(); // names every day list after its output tab's caption and its day
     QWidget *buildHeader();
     QWidget *buildForm();
     void buildOutputTabs(QTabWidget *exitTabs);

@@ -45,6 +45,12 @@ QLineEdit *lineEdit(const QString &name, const QString &prompt, QWidget *parent,
     return e;
 }
 
+void labelFor(QLabel *caption, QWidget *control)
+{
+    Q_ASSERT(caption->parentWidget() == control->parentWidget());
+    caption->setBuddy(control);
+}
+
 QToolButton *showPasswordButton(const QString &name, QLineEdit *edit)
 {
     auto *b = new QToolButton(edit);
@@ -53,7 +59,17 @@ QToolButton *showPasswordButton(const QString &name, QLineEdit *edit)
     b->setCursor(Qt::PointingHandCursor);
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
-    b->setAccessibleName(QStringLiteral("Прикажи лозинка"));
+    // Beside other password fields it says which one it shows.
+    QString caption = edit->accessibleName();
+    if (caption.isEmpty() && edit->parentWidget()) {
+        for (QLabel *label : edit->parentWidget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+            if (label->buddy() == edit)
+                caption = label->text();
+    }
+    const QString show = QStringLiteral("Прикажи лозинка");
+    b->setAccessibleName(caption.isEmpty() || caption == QStringLiteral("Лозинка")
+                             ? show
+                             : show + QStringLiteral(" (") + caption + QStringLiteral(")"));
     auto *lay = new QHBoxLayout(edit);
     lay->setContentsMargins(0, 0, 4, 0);
     lay->addStretch(1);

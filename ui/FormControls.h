@@ -23,6 +23,12 @@ QPushButton *textButton(const QString &name, const QString &text, QWidget *paren
 // masked for a password.
 QLineEdit *lineEdit(const QString &name, const QString &prompt, QWidget *parent, bool masked = false);
 
+// Makes caption the visible label of control (its buddy): assistive
+// technology reads the caption's text as the control's name, in whatever
+// language the caption is shown. Both must have the same parent.
+void labelFor(QLabel *caption, QWidget *control);
+
 // The small eye button inside a password edit: while it is held down, the
-// edit shows its text.
+// edit shows its text. Named after the edit's caption: make the caption the
+// edit's label (labelFor) first.
 QToolButton *showPasswordButton(const QString &name, QLineEdit *edit);
