@@ -303,6 +303,9 @@ void TestAccessibility::step(TfrmMain &w, const QString &what)
                 QTest::keyClick(&w, Qt::Key_Escape);
             QCOMPARE(stack->control()->currentIndex(), 0);
         }
+        // The login tab starts on the owner's login, as a person would switch back.
+        if (auto *login = qobject_cast<LoginPage *>(tab); login && login->PanelLoginManager->isVisible())
+            QTest::mouseClick(login->SpeedButtonChangeLogin, Qt::LeftButton);
         // The installer's options panel left open is closed as a person would.
         if (auto *installer = qobject_cast<InstallerPage *>(tab);
             installer && installer->RectangleManagerOptions->isVisible()) {
@@ -352,8 +355,7 @@ void TestAccessibility::everyControlNamed_data()
     QTest::newRow("installer login") << nobody << QStringList{"tab:tabLogin", "SpeedButtonChangeLogin"}
                                      << "tabLogin";
     QTest::newRow("registration, controller")
-        << nobody << QStringList{"tab:tabLogin", "SpeedButtonChangeLogin", "btnNewUser"}
-        << "TabRegisterDevice";
+        << nobody << QStringList{"tab:tabLogin", "btnNewUser"} << "TabRegisterDevice";
     QTest::newRow("overview") << owner << QStringList{"tab:tabOverview"} << "TabOverviewMain";
     QTest::newRow("archive") << owner << QStringList{"tab:tabOverview", "SpeedButtonOverviewArchive"}
                              << "TabOverviewArchive";
