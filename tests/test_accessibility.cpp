@@ -59,7 +59,9 @@
 
 namespace {
 
-enum class Login { Nobody, Owner, Installer };
+// Who is logged in: nobody, the demo owner (TV0001, schematic 1), a further
+// user of that account, another owner (TV0003, schematic 20), the installer.
+enum class Login { Nobody, Owner, FurtherUser, SecondOwner, Installer };
 
 // One control as assistive technology sees it.
 struct Control {
@@ -267,7 +269,11 @@ bool TestAccessibility::logIn(TfrmMain &w, Login login)
     case Login::Nobody:
         return true;
     case Login::Owner:
-        page->editLoginUsernameEnter->setText(QStringLiteral("demo"));
+    case Login::FurtherUser:
+    case Login::SecondOwner:
+        page->editLoginUsernameEnter->setText(login == Login::Owner         ? QStringLiteral("demo")
+                                              : login == Login::FurtherUser ? QStringLiteral("marija")
+                                                                            : QStringLiteral("petar"));
         page->editLoginPasswordEnter->setText(QStringLiteral("demo1234"));
         QTest::mouseClick(page->btnLogin, Qt::LeftButton);
         return QTest::qWaitFor([&] { return w.state().LoginMode == 1 && w.state().HoldingRegs[30] != 0; },
@@ -351,6 +357,7 @@ void TestAccessibility::everyControlNamed_data()
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("page"); // the page that must be shown at the end
     const int nobody = int(Login::Nobody), owner = int(Login::Owner), installer = int(Login::Installer);
+    const int further = int(Login::FurtherUser), second = int(Login::SecondOwner);
     QTest::newRow("login") << nobody << QStringList{"tab:tabLogin"} << "tabLogin";
     QTest::newRow("installer login") << nobody << QStringList{"tab:tabLogin", "SpeedButtonChangeLogin"}
                                      << "tabLogin";
@@ -389,6 +396,15 @@ void TestAccessibility::everyControlNamed_data()
     QTest::newRow("registration, further user")
         << owner << QStringList{"tab:TabUser", "SpeedButtonUserUsers", "btnPCreateNewUser"}
         << "TabRegisterUser";
+    // The restricted look of a further user, and another schematic's panels.
+    QTest::newRow("further user, overview") << further << QStringList{"tab:tabOverview"} << "TabOverviewMain";
+    QTest::newRow("further user, profile") << further << QStringList{"tab:TabUser"} << "TabUserMain";
+    QTest::newRow("schematic 20, overview") << second << QStringList{"tab:tabOverview"} << "TabOverviewMain";
+    QTest::newRow("schematic 20, settings") << second << QStringList{"tab:tabSettings"} << "tabSettings";
+    QTest::newRow("schematic 20, schedule")
+        << second << QStringList{"tab:tabOverview", "SpeedButtonOverviewSchedule"} << "TabOverviewSchedule";
+    QTest::newRow("schematic 20, schematic")
+        << second << QStringList{"tab:tabOverview", "sBtnOScheme"} << "TabOverviewSchematic";
     QTest::newRow("installer") << installer << QStringList{"tab:tabManagers"} << "TabManagerOverview";
     QTest::newRow("installer controllers")
         << installer << QStringList{"tab:tabManagers", "SpeedButtonManagerSelectDevice"}
