@@ -29,9 +29,11 @@ ChangeNamePage::ChangeNamePage(PageContext &context, QWidget *parent) : Page(con
                                      plainLabel(QStringLiteral("LabelChangeNameTitle"),
                                                 QStringLiteral("Промени корисничко име"), this, 16, true),
                                      nullptr));
-    col->addWidget(
-        plainLabel(QStringLiteral("LabelNewUsername"), QStringLiteral("Ново корисничко име"), this, 11));
+    QLabel *caption =
+        plainLabel(QStringLiteral("LabelNewUsername"), QStringLiteral("Ново корисничко име"), this, 11);
+    col->addWidget(caption);
     EditUserChangeUsername = lineEdit(QStringLiteral("EditUserChangeUsername"), QString(), this);
+    labelFor(caption, EditUserChangeUsername);
     col->addWidget(EditUserChangeUsername);
     ButtonUserChangeUsernameSave =
         textButton(QStringLiteral("ButtonUserChangeUsernameSave"), QStringLiteral("Зачувај"), this);

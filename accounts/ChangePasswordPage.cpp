@@ -27,8 +27,10 @@ ChangePasswordPage::ChangePasswordPage(PageContext &context, QWidget *parent) : 
                                      nullptr));
     auto field = [this, col](const QString &labelName, const QString &text, const QString &editName,
                              const QString &buttonName, QToolButton *&button) {
-        col->addWidget(plainLabel(labelName, text, this, 11));
+        QLabel *caption = plainLabel(labelName, text, this, 11);
+        col->addWidget(caption);
         QLineEdit *e = lineEdit(editName, QString(), this, true);
+        labelFor(caption, e);
         button = showPasswordButton(buttonName, e);
         col->addWidget(e);
         return e;

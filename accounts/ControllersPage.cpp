@@ -39,6 +39,7 @@ ControllersPage::ControllersPage(PageContext &context, QWidget *parent) : Page(c
                               this, 14, true));
     listBoxDevices = new ListBox(this);
     listBoxDevices->setObjectName(QStringLiteral("listBoxDevices"));
+    listBoxDevices->setAccessibleName(QStringLiteral("Листа на уреди"));
     col->addWidget(listBoxDevices, 1);
 }
 

@@ -47,6 +47,7 @@ RegisterPage::RegisterPage(PageContext &context, QWidget *parent) : Page(context
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("ScrollBoxRegister"));
+    scroll->setAccessibleName(QStringLiteral("Регистрација"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     outer->addWidget(scroll);
@@ -69,14 +70,21 @@ RegisterPage::RegisterPage(PageContext &context, QWidget *parent) : Page(context
     d->addLayout(FormParts::header(SpeedButton8, LabelRegisterTitleDevice, SpeedButtonRegisterDeviceBack));
     d->addWidget(plainLabel(QStringLiteral("LabelRegisterBlockDevice"), QStringLiteral("Автоматика"),
                             TabRegisterDevice, 14, true));
-    d->addWidget(
-        fieldLabel(QStringLiteral("LabelRegDeviceName"), QStringLiteral("Име на уредот"), TabRegisterDevice));
-    editRegDeviceName = lineEdit(QStringLiteral("editRegDeviceName"), QString(), TabRegisterDevice);
-    d->addWidget(editRegDeviceName);
-    d->addWidget(fieldLabel(QStringLiteral("LabelRegDeviceID"), QStringLiteral("Сериски бр. на уредот"),
-                            TabRegisterDevice));
-    editRegDeviceID = lineEdit(QStringLiteral("editRegDeviceID"), QString(), TabRegisterDevice);
-    d->addWidget(editRegDeviceID);
+    // Each field is read out by its caption.
+    auto field = [](QVBoxLayout *column, QLabel *caption, QLineEdit *edit) {
+        column->addWidget(caption);
+        column->addWidget(edit);
+        labelFor(caption, edit);
+        return edit;
+    };
+    editRegDeviceName = field(
+        d,
+        fieldLabel(QStringLiteral("LabelRegDeviceName"), QStringLiteral("Име на уредот"), TabRegisterDevice),
+        lineEdit(QStringLiteral("editRegDeviceName"), QString(), TabRegisterDevice));
+    editRegDeviceID = field(d,
+                            fieldLabel(QStringLiteral("LabelRegDeviceID"),
+                                       QStringLiteral("Сериски бр. на уредот"), TabRegisterDevice),
+                            lineEdit(QStringLiteral("editRegDeviceID"), QString(), TabRegisterDevice));
     ButtonRegisterNext =
         textButton(QStringLiteral("ButtonRegisterNext"), QStringLiteral("Следно"), TabRegisterDevice);
     d->addWidget(ButtonRegisterNext);
@@ -95,22 +103,23 @@ RegisterPage::RegisterPage(PageContext &context, QWidget *parent) : Page(context
     u->addLayout(FormParts::header(SpeedButtonRegisterInfo, LabelRegisterTitleUser, btnRegBack));
     u->addWidget(plainLabel(QStringLiteral("LabelRegisterBlockUser"), QStringLiteral("Корисник"),
                             TabRegisterUser, 14, true));
-    u->addWidget(fieldLabel(QStringLiteral("LabelRegUserName"), QStringLiteral("Име"), TabRegisterUser));
-    editRegUserName = lineEdit(QStringLiteral("editRegUserName"), QString(), TabRegisterUser);
-    u->addWidget(editRegUserName);
-    u->addWidget(fieldLabel(QStringLiteral("LabelRegUserPass"), QStringLiteral("Лозинка"), TabRegisterUser));
-    editRegUserPass = lineEdit(QStringLiteral("editRegUserPass"), QString(), TabRegisterUser, true);
+    editRegUserName =
+        field(u, fieldLabel(QStringLiteral("LabelRegUserName"), QStringLiteral("Име"), TabRegisterUser),
+              lineEdit(QStringLiteral("editRegUserName"), QString(), TabRegisterUser));
+    editRegUserPass =
+        field(u, fieldLabel(QStringLiteral("LabelRegUserPass"), QStringLiteral("Лозинка"), TabRegisterUser),
+              lineEdit(QStringLiteral("editRegUserPass"), QString(), TabRegisterUser, true));
     SpeedButton2 = showPasswordButton(QStringLiteral("SpeedButton2"), editRegUserPass);
-    u->addWidget(editRegUserPass);
-    u->addWidget(fieldLabel(QStringLiteral("LabelRegUserConfPass"), QStringLiteral("Повтори лозинка"),
-                            TabRegisterUser));
-    editRegUserConfPass = lineEdit(QStringLiteral("editRegUserConfPass"), QString(), TabRegisterUser, true);
+    editRegUserConfPass =
+        field(u,
+              fieldLabel(QStringLiteral("LabelRegUserConfPass"), QStringLiteral("Повтори лозинка"),
+                         TabRegisterUser),
+              lineEdit(QStringLiteral("editRegUserConfPass"), QString(), TabRegisterUser, true));
     SpeedButton3 = showPasswordButton(QStringLiteral("SpeedButton3"), editRegUserConfPass);
-    u->addWidget(editRegUserConfPass);
-    u->addWidget(fieldLabel(QStringLiteral("LabelRegUserEmail"), QStringLiteral("Е-Пошта"), TabRegisterUser));
-    editRegUserEmail = lineEdit(QStringLiteral("editRegUserEmail"), QString(), TabRegisterUser);
+    editRegUserEmail =
+        field(u, fieldLabel(QStringLiteral("LabelRegUserEmail"), QStringLiteral("Е-Пошта"), TabRegisterUser),
+              lineEdit(QStringLiteral("editRegUserEmail"), QString(), TabRegisterUser));
     editRegUserEmail->setMaxLength(100);
-    u->addWidget(editRegUserEmail);
     btnRegCreate = textButton(QStringLiteral("btnRegCreate"), QStringLiteral("Креирај"), TabRegisterUser);
     u->addWidget(btnRegCreate);
     u->addStretch(1);

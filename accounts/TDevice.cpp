@@ -1,9 +1,11 @@
 #include "accounts/TDevice.h"
 
+#include "accounts/DeviceTileAccessible.h"
 #include "ui/FormControls.h"
 #include "ui/ListBox.h"
 #include "ui/PictureList.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -75,6 +77,14 @@ TDevice::TDevice(const QString &Name_, const QString &ID_, ListBox *Parent, bool
         // The keyboard reaches the tile with Tab; Space or Enter is its click.
         Border->setFocusPolicy(Qt::TabFocus);
         Border->installEventFilter(this);
+        // A focus stop read as a button named after the controller, with a
+        // press action (and Space or Enter) that does what a click does.
+        static const bool factoryInstalled = [] {
+            QAccessible::installFactory(&DeviceTileAccessible::factory);
+            return true;
+        }();
+        Q_UNUSED(factoryInstalled);
+        Border->setProperty("deviceTile", QVariant::fromValue<QObject *>(this));
     }
     ListBoxItemDevice->setAccessibleName(Name);
     if (Parent)
@@ -103,9 +113,22 @@ void TDevice::Free()
     deleteLater();
 }
 
+void TDevice::click()
+{
+    if (m_canClick && onClick)
+        onClick(this); // BorderClick
+}
+
 void TDevice::SetActive(bool IsActive, int ImageActive_, int ImageNotActive)
 {
+    const bool changed = Active != IsActive;
     Active = IsActive;
+    if (changed && m_canClick) {
+        QAccessible::State checked;
+        checked.checked = true;
+        QAccessibleStateChangeEvent event(Border, checked);
+        QAccessible::updateAccessibility(&event);
+    }
     if (IsActive) {
         setPicture(ImageActive_);
         setFill(FillActive);
@@ -137,19 +160,19 @@ bool TDevice::eventFilter(QObject *watched, QEvent *event)
             if (!Active && !Border->underMouse())
                 setFill(FillNormal);
             break;
-        case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && onClick) {
-                onClick(this); // BorderClick
-                return true;
-            }
-            break;
-        }
         case QEvent::MouseButtonRelease: {
             auto *me = static_cast<QMouseEvent *>(event);
             if (me->button() == Qt::LeftButton && Border->rect().contains(me->position().toPoint()) &&
                 onClick) {
-                onClick(this); // BorderClick
+                click();
+                return true;
+            }
+            break;
+        }
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+                click();
                 return true;
             }
             break;
@@ -166,7 +189,8 @@ void TDevice::setFill(QRgb argb)
     m_fill = argb;
     const QColor c = QColor::fromRgba(argb);
     Border->setStyleSheet(
-        QStringLiteral("#Border { background: rgba(%1, %2, %3, %4); border: none; border-radius: 3px; }")
+        QStringLiteral("#Border { background: rgba(%1, %2, %3, %4); border: none; border-radius: 3px; }"
+                       "#Border:focus { border: 2px solid #1E90FF; }")
             .arg(c.red())
             .arg(c.green())
             .arg(c.blue())

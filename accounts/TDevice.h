@@ -54,6 +54,9 @@ public:
     std::function<void(TDevice *)> onClick;
     std::function<void(TDevice *)> onRemove;
 
+    // What a click on the tile does (nothing on a tile that cannot be chosen).
+    void click();
+
     // Takes the tile out of its list at once and frees it when control
     // returns to the event loop, so a tile may be freed from its own handler.
     void Free();

@@ -26,8 +26,11 @@ TProfileField::TProfileField(ListBox *list, bool admin) : Admin(admin)
     row->setSpacing(2);
 
     UserPic = new QLabel(border);
+    UserPic->setObjectName(QStringLiteral("UserPic"));
     UserPic->setFixedWidth(24);
     UserPic->setPixmap(PictureList::rowSymbols().pixmap(admin ? 3 : 4, QSize(24, 24)));
+    // The picture is the only mark of the account's administrator.
+    UserPic->setAccessibleName(admin ? QStringLiteral("Администратор") : QStringLiteral("Корисник"));
     row->addWidget(UserPic);
 
     Name = new QLabel(border);
@@ -52,7 +55,7 @@ TProfileField::TProfileField(ListBox *list, bool admin) : Admin(admin)
     btnDelete->setIcon(PictureList::rowSymbols().icon(2));
     btnDelete->setAutoRaise(true);
     btnDelete->setVisible(!admin);
-    btnDelete->setAccessibleName(QStringLiteral("Избриши"));
+    btnDelete->setAccessibleName(QStringLiteral("Избриши го корисникот"));
     connect(btnDelete, &QToolButton::clicked, this, [this] {
         if (onDelete)
             onDelete(this);
@@ -92,6 +95,8 @@ void TProfileField::Free()
 void TProfileField::setName(const QString &name)
 {
     Name->setText(name);
+    // One delete button per row: each says whose it is.
+    btnDelete->setAccessibleName(QStringLiteral("Избриши го корисникот ") + name);
 }
 
 QString TProfileField::name() const

@@ -53,6 +53,7 @@ UserDevicesPage::UserDevicesPage(PageContext &context, ControllersPage &controll
                                   QStringLiteral("Постоечки уреди"), TabDevicesMain, 14, true));
     ListBoxUserDevices = new ListBox(TabDevicesMain);
     ListBoxUserDevices->setObjectName(QStringLiteral("ListBoxUserDevices"));
+    ListBoxUserDevices->setAccessibleName(QStringLiteral("Листа на уреди"));
     mainCol->addWidget(ListBoxUserDevices, 1);
     TabControlDevices->addWidget(TabDevicesMain);
 
@@ -65,13 +66,17 @@ UserDevicesPage::UserDevicesPage(PageContext &context, ControllersPage &controll
                                         plainLabel(QStringLiteral("LabelDevicesNewTitle"),
                                                    QStringLiteral("Внеси нов уред"), TabDevicesNew, 16, true),
                                         nullptr));
-    newCol->addWidget(
-        plainLabel(QStringLiteral("LabelDeviceID"), QStringLiteral("Сериски број на уред"), TabDevicesNew));
+    QLabel *idCaption =
+        plainLabel(QStringLiteral("LabelDeviceID"), QStringLiteral("Сериски број на уред"), TabDevicesNew);
+    newCol->addWidget(idCaption);
     EditDeviceID = lineEdit(QStringLiteral("EditDeviceID"), QString(), TabDevicesNew);
+    labelFor(idCaption, EditDeviceID);
     newCol->addWidget(EditDeviceID);
-    newCol->addWidget(
-        plainLabel(QStringLiteral("LabelDeviceName"), QStringLiteral("Име на уред"), TabDevicesNew));
+    QLabel *nameCaption =
+        plainLabel(QStringLiteral("LabelDeviceName"), QStringLiteral("Име на уред"), TabDevicesNew);
+    newCol->addWidget(nameCaption);
     EditDeviceName = lineEdit(QStringLiteral("EditDeviceName"), QString(), TabDevicesNew);
+    labelFor(nameCaption, EditDeviceName);
     newCol->addWidget(EditDeviceName);
     ButtonDeviceAdd = textButton(QStringLiteral("ButtonDeviceAdd"), QStringLiteral("Внеси"), TabDevicesNew);
     newCol->addWidget(ButtonDeviceAdd);

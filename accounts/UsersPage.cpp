@@ -41,6 +41,7 @@ UsersPage::UsersPage(PageContext &context, QWidget *parent) : Page(context, pare
     col->addLayout(listHeader);
     ListBoxProfile = new ListBox(this);
     ListBoxProfile->setObjectName(QStringLiteral("ListBoxProfile"));
+    ListBoxProfile->setAccessibleName(QStringLiteral("Листа на корисници"));
     col->addWidget(ListBoxProfile, 1);
 
     connect(SpeedButtonUserUsersBack, &QToolButton::clicked, this,

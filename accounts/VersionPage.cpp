@@ -62,6 +62,7 @@ VersionPage::VersionPage(PageContext &context, std::function<QString()> runningV
     auto *dl = new QVBoxLayout(description);
     ScrollBoxUserVersionDescription = new QScrollArea(description);
     ScrollBoxUserVersionDescription->setObjectName(QStringLiteral("ScrollBoxUserVersionDescription"));
+    ScrollBoxUserVersionDescription->setAccessibleName(QStringLiteral("Опис на верзијата"));
     ScrollBoxUserVersionDescription->setWidgetResizable(true);
     ScrollBoxUserVersionDescription->setFrameShape(QFrame::NoFrame);
     auto *content = new QWidget;

@@ -16,6 +16,9 @@ void FillListBoxManagerDevices(const TManagerDevices &ADevices, QListWidget *ALi
     for (const TManagerDevice &device : ADevices) {
         auto *item = new QListWidgetItem;
         item->setSizeHint(QSize(0, 40));
+        // The row widget draws the texts; the item carries them for
+        // assistive technology, which reads rows from the model.
+        item->setData(Qt::AccessibleTextRole, device.SerialNum + QStringLiteral(" ") + device.Name);
         auto *row = new QWidget;
         row->setAttribute(Qt::WA_TransparentForMouseEvents); // the list selects the row
         auto *layout = new QHBoxLayout(row);

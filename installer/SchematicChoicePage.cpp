@@ -29,6 +29,7 @@ SchematicChoicePage::SchematicChoicePage(PageContext &context, QWidget *parent) 
 
     ScrollBoxManagerSchematic = new QScrollArea(this);
     ScrollBoxManagerSchematic->setObjectName(QStringLiteral("ScrollBoxManagerSchematic"));
+    ScrollBoxManagerSchematic->setAccessibleName(QStringLiteral("Шеми"));
     ScrollBoxManagerSchematic->setWidgetResizable(true);
     ScrollBoxManagerSchematic->setFrameShape(QFrame::NoFrame);
     ScrollBoxManagerSchematic->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

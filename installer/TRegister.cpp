@@ -11,6 +11,7 @@ TRegister::TRegister(const TReg &reg, QListWidget *parent) : Reg(reg), m_list(pa
     listItemReg->setFont(font);
     listItemReg->setForeground(QColor::fromRgba(Reg.Show ? 0xFF000000 : 0xFFFF0000));
     listItemReg->setData(ValueRole, QString());
+    listItemReg->setData(Qt::AccessibleTextRole, Reg.Name);
     parent->addItem(listItemReg);
 }
 
@@ -24,6 +25,8 @@ void TRegister::UpdateVal(int value)
 {
     Value = value;
     listItemReg->setData(ValueRole, QString::number(value));
+    // The delegate paints the value; assistive technology reads it here.
+    listItemReg->setData(Qt::AccessibleTextRole, Reg.Name + QStringLiteral(": ") + QString::number(value));
 }
 
 QString TRegister::text() const

@@ -47,7 +47,8 @@ TSchematic::TSchematic(const TSchem &schematic, QWidget *parent, QVBoxLayout *co
     bold.setBold(true);
     Title->setFont(bold);
     Title->setAlignment(Qt::AlignCenter);
-    SwitchContext = tileButton(42, QStringLiteral("Слика или опис"), LayoutButtons);
+    SwitchContext =
+        tileButton(42, QStringLiteral("Слика или опис на шема %1").arg(Schematic.Number), LayoutButtons);
     SwitchContext->setFixedSize(50, 50);
     Apply = tileButton(11, QStringLiteral("Избери шема %1").arg(Schematic.Number), LayoutButtons);
     Apply->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -64,6 +65,7 @@ TSchematic::TSchematic(const TSchem &schematic, QWidget *parent, QVBoxLayout *co
     Image = new PictureBox(PictureList::schematics(), Border);
     Image->setAttribute(Qt::WA_TransparentForMouseEvents);
     Image->setPicture(Schematic.Number); // numbers without a picture show nothing
+    Image->setAccessibleName(QStringLiteral("Слика на шема %1").arg(Schematic.Number));
     Image->hide();
 
     grid->addWidget(LayoutButtons, 0, 0);

@@ -56,6 +56,7 @@ PanelView buildPanelView(QWidget *parent)
 
     v.listBoxOverview = new ListBox(parent);
     v.listBoxOverview->setObjectName(QStringLiteral("listBoxOverview"));
+    v.listBoxOverview->setAccessibleName(QStringLiteral("Преглед на уредот"));
     v.lblODevName = new QLabel;
     v.lblODevName->setTextFormat(Qt::PlainText);
     v.lblODevName->setContentsMargins(15, 0, 0, 0);
@@ -76,6 +77,7 @@ PanelView buildPanelView(QWidget *parent)
 
     v.listBoxSettings = new ListBox(parent);
     v.listBoxSettings->setObjectName(QStringLiteral("listBoxSettings"));
+    v.listBoxSettings->setAccessibleName(QStringLiteral("Подесувања на уредот"));
     v.ListBoxItemSTemp = makeHeader("ListBoxItemSTemp", QStringLiteral("Температура"));
     v.ListBoxItemSMode = makeHeader("ListBoxItemSMode", QStringLiteral("Режим"));
     v.cmbBoxMode = new PopupComboBox;

@@ -37,6 +37,7 @@ SchematicPage::SchematicPage(PageContext &context, PanelEngine &panels, QWidget 
 
     HorzScrollBoxSchematic = new QScrollArea(this);
     HorzScrollBoxSchematic->setObjectName(QStringLiteral("HorzScrollBoxSchematic"));
+    HorzScrollBoxSchematic->setAccessibleName(QStringLiteral("Шема на поврзување"));
     HorzScrollBoxSchematic->setFrameShape(QFrame::NoFrame);
     HorzScrollBoxSchematic->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Filling the box means exactly that, whatever the picture's own size.

@@ -8,6 +8,7 @@
 #include "ui/PopupComboBox.h"
 #include "ui/WindowServices.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 SettingsPage::SettingsPage(PageContext &context, PanelEngine &panels, QWidget *parent) : Page(context, parent)
@@ -19,6 +20,13 @@ SettingsPage::SettingsPage(PageContext &context, PanelEngine &panels, QWidget *p
     outer->addWidget(listBoxSettings);
     cmbBoxMode = qobject_cast<PopupComboBox *>(panels.view().cmbBoxMode);
     cmbBoxMode->setAccessibleName(QStringLiteral("Режим"));
+    // On Linux a combo box is read by its entry; its label comes from a
+    // label whose buddy it is, among its siblings. The visible caption sits
+    // in the header row above, so the row of the box gets a hidden one.
+    auto *modeLabel = new QLabel(QStringLiteral("Режим"), cmbBoxMode->parentWidget());
+    modeLabel->setObjectName(QStringLiteral("LabelSMode"));
+    modeLabel->setBuddy(cmbBoxMode);
+    modeLabel->hide();
     cmbBoxMode->setMinimumHeight(35);
     connect(cmbBoxMode, &PopupComboBox::popupOpened, this, &SettingsPage::cmbBoxModeClick);
     connect(cmbBoxMode, &PopupComboBox::popupClosed, this, &SettingsPage::cmbBoxModeClosePopup);

@@ -169,6 +169,7 @@ std::unique_ptr<TDynamicField> TDynamicField::CreateSensorDevice(int Tip, int SQ
     }
     tile->setParts(caption, picture, upper, lower);
     tile->show();
+    field->nameTile();
     return field;
 }
 
@@ -208,8 +209,11 @@ TDynamicField::CreateTempChange(const QString &Text, const QString &SQLText, con
     boxFont.setPixelSize(18);
     boxFont.setBold(true);
     numberBox->setFont(boxFont);
+    // Read out by the caption beside it; the button says which value it sends.
+    numberBox->setAccessibleName(caption);
     field->add(numberBox);
     auto *send = new QPushButton(QStringLiteral("Внеси"), settingsPanel);
+    send->setAccessibleName(QStringLiteral("Внеси ") + caption);
     send->setProperty("styleName", QStringLiteral("buttonmodernstyle"));
     send->setGeometry(5, 50, 110, 35);
     // A click must read the text exactly as typed, so the button does not take
@@ -274,6 +278,7 @@ std::unique_ptr<TDynamicField> TDynamicField::CreateCheckBoxDevice(const QString
     field->add(box);
     auto *caption = makeLabel(panel, LayoutCaptions::fillTemplate(Text, SQLText, DefText), captionSize, false,
                               Qt::black, Qt::AlignLeft);
+    box->setAccessibleName(caption->text()); // the switch has no text of its own
     layout->addWidget(caption, 1);
     field->add(caption);
 
@@ -308,6 +313,7 @@ TDynamicField::CreateEnableDisableDevice(const QString &Text, const QString &Def
     state->setPicture(pictureOff);
     layout->addWidget(state);
     field->add(state);
+    field->nameState(false);
 
     Parent->addItem(row);
     return field;
@@ -391,6 +397,23 @@ void TDynamicField::UpdateSensorVal(const QList<int> &Vals)
         if (auto *lower = item<QLabel>(TileLowerValue))
             lower->setText(degrees(Vals[1]));
     }
+    nameTile();
+}
+
+void TDynamicField::nameTile()
+{
+    auto *tile = item<QWidget>(TilePanel);
+    auto *caption = item<QLabel>(TileCaption);
+    if (!tile || !caption)
+        return;
+    // The tile is read as one: its caption and its values.
+    QStringList values;
+    for (int part : {int(TileUpperValue), int(TileLowerValue)})
+        if (auto *value = item<QLabel>(part); value && !value->text().trimmed().isEmpty())
+            values << value->text().trimmed();
+    tile->setAccessibleName(values.isEmpty()
+                                ? caption->text()
+                                : caption->text() + QStringLiteral(": ") + values.join(QStringLiteral(", ")));
 }
 
 void TDynamicField::UpdateTempChange(const QList<int> &Vals)
@@ -414,6 +437,19 @@ void TDynamicField::UpdateEnableDisableDevice(bool Val)
         return;
     if (auto *state = item<PictureBox>(StatePicture))
         state->setPicture(Val ? pictureOn : pictureOff);
+    nameState(Val);
+}
+
+void TDynamicField::nameState(bool on)
+{
+    auto *state = item<PictureBox>(StatePicture);
+    auto *caption = item<QLabel>(StateCaption);
+    if (!state || !caption)
+        return;
+    // The picture is the state: its name says it in words.
+    const QString word = on ? QStringLiteral("вклучено") : QStringLiteral("исклучено");
+    state->setAccessibleName(caption->text() + QStringLiteral(": ") + word);
+    state->setAccessibleDescription(word);
 }
 
 void TDynamicField::UpdateCheckBoxDevice(bool Val)

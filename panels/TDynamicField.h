@@ -107,6 +107,8 @@ private:
     explicit TDynamicField(Kind kind);
     void add(QWidget *control) { Items.append(control); }
     void showChoice(std::optional<int> choice);
+    void nameTile();         // a sensor tile's name: its caption and values
+    void nameState(bool on); // an output's state picture: its caption and state
 
     PanelActions *m_actions = nullptr;
     double m_min = 0;

@@ -1,5 +1,6 @@
 #include "program/StatusStrip.h"
 
+#include "link/Argb.h"
 #include "program/StatusCircle.h"
 #include "ui/FormControls.h"
 #include "ui/PictureList.h"
@@ -9,6 +10,20 @@
 namespace {
 
 const QString statusName = QStringLiteral("Статус на врската");
+const QString circleName = QStringLiteral("Одговор од контролерот");
+
+// What the circle's colour says, in words.
+QString circleState(QRgb colour)
+{
+    switch (colour) {
+    case LinkColours::CircleAnswered:
+        return QStringLiteral("одговори");
+    case LinkColours::CirclePolled:
+        return QStringLiteral("се чека одговор");
+    default:
+        return QStringLiteral("нема одговор");
+    }
+}
 
 } // namespace
 
@@ -19,7 +34,7 @@ StatusStrip::StatusStrip(QWidget *parent) : QFrame(parent)
 
     circleConnected = new StatusCircle(this);
     circleConnected->setObjectName(QStringLiteral("circleConnected"));
-    circleConnected->setAccessibleName(QStringLiteral("Одговор од контролерот"));
+    setCircleColour(circleConnected->fill());
 
     lblConnected = plainLabel(QStringLiteral("lblConnected"), QString(), this, 14);
     lblConnected->setAlignment(Qt::AlignCenter);
@@ -47,6 +62,11 @@ void StatusStrip::showLinkStatus(const QString &text, QRgb colour)
 void StatusStrip::setCircleColour(QRgb colour)
 {
     circleConnected->setFill(colour);
+    // The colour is the state: the name says it in words, and a change of
+    // the name is announced (QWidget sends NameChanged).
+    const QString state = circleState(colour);
+    circleConnected->setAccessibleName(circleName + QStringLiteral(": ") + state);
+    circleConnected->setAccessibleDescription(state);
 }
 
 void StatusStrip::resizeEvent(QResizeEvent *event)

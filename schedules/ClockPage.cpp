@@ -43,6 +43,7 @@ ClockPage::ClockPage(PageContext &context, QWidget *parent) : Page(context, pare
 
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("ScrollBoxSynchronize"));
+    scroll->setAccessibleName(QStringLiteral("Време на контролер"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *content = new QWidget;

@@ -218,6 +218,7 @@ void SchedulePage::buildOutputTabs(QTabWidget *exitTabs)
         days->setObjectName(composed("TabControlDev", d));
         days->setDocumentMode(true);
         days->setAccessibleName(QStringLiteral("Денови"));
+        days->markableTabBar()->setMarkText(QStringLiteral("има аларми"));
         fill->addWidget(days);
         m_named.insert(days->objectName(), days);
         for (int w = 1; w <= 7; ++w) {
@@ -227,14 +228,30 @@ void SchedulePage::buildOutputTabs(QTabWidget *exitTabs)
             dayFill->setContentsMargins(0, 0, 0, 0);
             auto *list = new ListBox(day);
             list->setObjectName(composed("ListBoxSched", d, w));
-            list->setAccessibleName(
-                QStringLiteral("%1, %2").arg(TabControlExit->tabText(TabControlExit->indexOf(output)),
-                                             QString::fromUtf8(kDayNames[w - 1])));
             dayFill->addWidget(list);
             days->addTab(day, QString::fromUtf8(kDayCaptions[w - 1]));
             m_named.insert(day->objectName(), day);
             m_named.insert(list->objectName(), list);
         }
+    }
+    nameScheduleLists();
+}
+
+void SchedulePage::nameScheduleLists()
+{
+    // The output tabs take their captions from the panels of the controller:
+    // each list is named after the caption its tab shows now, and its day.
+    for (int d = 1; d <= 4; ++d) {
+        const int index =
+            TabControlExit->indexOf(TabControlExit->findChild<QWidget *>(composed("tabSched", d)));
+        if (index < 0)
+            continue;
+        const QString output =
+            TabControlExit->tabText(index).replace(QStringLiteral("&&"), QStringLiteral("&"));
+        for (int w = 1; w <= 7; ++w)
+            if (ListBox *list = scheduleList(d, w))
+                list->setAccessibleName(
+                    QStringLiteral("%1, %2").arg(output, QString::fromUtf8(kDayNames[w - 1])));
     }
 }
 

@@ -59,6 +59,7 @@ public:
     // answer text.
     bool isListed(int entry, const QString &callStr) const;
 
+    void opened() override { nameScheduleLists(); }
     void onLogout() override { ClearSched(); }
     void onControllerChanged() override { ClearSched(); }
     void applyAccess() override;
@@ -93,6 +94,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void nameScheduleLists(); // names every day list after its output tab's caption and its day
     QWidget *buildHeader();
     QWidget *buildForm();
     void buildOutputTabs(QTabWidget *exitTabs);

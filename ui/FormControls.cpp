@@ -94,6 +94,12 @@ private:
 
 } // namespace
 
+void labelFor(QLabel *caption, QWidget *control)
+{
+    Q_ASSERT(caption->parentWidget() == control->parentWidget());
+    caption->setBuddy(control);
+}
+
 QToolButton *showPasswordButton(const QString &name, QLineEdit *edit)
 {
     auto *b = new PasswordEyeButton(edit);
@@ -103,7 +109,17 @@ QToolButton *showPasswordButton(const QString &name, QLineEdit *edit)
     b->setAutoRaise(true);
     // Tab reaches it after its edit; a click leaves the focus in the edit.
     b->setFocusPolicy(Qt::TabFocus);
-    b->setAccessibleName(QStringLiteral("Прикажи лозинка"));
+    // Beside other password fields it says which one it shows.
+    QString caption = edit->accessibleName();
+    if (caption.isEmpty() && edit->parentWidget()) {
+        for (QLabel *label : edit->parentWidget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+            if (label->buddy() == edit)
+                caption = label->text();
+    }
+    const QString show = QStringLiteral("Прикажи лозинка");
+    b->setAccessibleName(caption.isEmpty() || caption == QStringLiteral("Лозинка")
+                             ? show
+                             : show + QStringLiteral(" (") + caption + QStringLiteral(")"));
     auto *lay = new QHBoxLayout(edit);
     lay->setContentsMargins(0, 0, 4, 0);
     lay->addStretch(1);

@@ -24,9 +24,16 @@ QPushButton *textButton(const QString &name, const QString &text, QWidget *paren
 // masked for a password.
 QLineEdit *lineEdit(const QString &name, const QString &prompt, QWidget *parent, bool masked = false);
 
+// Makes caption the visible label of control (its buddy): assistive
+// technology reads the caption's text as the control's name, in whatever
+// language the caption is shown. Both must have the same parent.
+void labelFor(QLabel *caption, QWidget *control);
+
 // The small eye button inside a password edit: while it is held down with the
 // mouse, the edit shows its text; by keyboard (Tab, then Space) or through its
 // accessible action it is a check button that shows the text while checked.
+// Named after the edit's caption: make the caption the edit's label
+// (labelFor) first.
 QToolButton *showPasswordButton(const QString &name, QLineEdit *edit);
 
 // Marks a button whose action destroys or resets something. The focus never

@@ -6,6 +6,11 @@
 void MarkableTabBar::setTabMarked(int index, bool marked)
 {
     setTabData(index, marked);
+    // Not by colour and weight alone: the mark is said in words. An empty
+    // name reads the caption.
+    setAccessibleTabName(index, marked && !m_markText.isEmpty()
+                                    ? tabText(index) + QStringLiteral(", ") + m_markText
+                                    : QString());
     updateGeometry();
     update();
 }

@@ -42,6 +42,9 @@ TFrmMessage::TFrmMessage(QWidget *parent) : QDialog(parent)
     ScrollBox1->setFrameShape(QFrame::NoFrame);
     ScrollBox1->setWidgetResizable(true);
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The text is read as the dialog's description: the first focus goes to
+    // the buttons, not to an unnamed stop around the text.
+    ScrollBox1->setFocusPolicy(Qt::NoFocus);
     ScrollBox1->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     // 20 kept free below the text.
     auto *textColumn = new QVBoxLayout;
@@ -77,6 +80,7 @@ TFrmMessage::TFrmMessage(QWidget *parent) : QDialog(parent)
 
     for (QPushButton *b : {ButtonOk, ButtonCancel})
         b->setAccessibleName(b->text());
+    setAccessibleName(QStringLiteral("Порака"));
 
     // Everything but the buttons (and a long text's scroll bar) moves the
     // dialog, the text included: presses on it never reach the scroll box.
