@@ -220,8 +220,6 @@ TDynamicField::CreateTempChange(const QString &Text, const QString &SQLText, con
     // the focus on a click (which would make the box tidy its text first); the
     // Tab key reaches it, and Enter in the box does what it does.
     send->setFocusPolicy(Qt::TabFocus);
-    numberBox->setAccessibleName(caption);
-    send->setAccessibleName(QStringLiteral("Внеси: ") + caption);
     field->add(send);
 
     auto *settingsLayout = new QHBoxLayout(settingsPanel);

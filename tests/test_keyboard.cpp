@@ -273,7 +273,7 @@ void TestKeyboard::wantedTemperatureByKeyboard()
     QVERIFY(f.out->waitFor(QStringLiteral("TV0001/Out 3;6;%1;58;").arg(reg)));
     QVERIFY(f.refresh());
     QCOMPARE(f.h->state.HoldingRegs[reg], 58);
-    QCOMPARE(send->accessibleName(), QStringLiteral("Внеси: ") + box->accessibleName());
+    QCOMPARE(send->accessibleName(), QStringLiteral("Внеси ") + box->accessibleName());
 }
 
 void TestKeyboard::settingsKeyboardOrder()

@@ -16,6 +16,7 @@
 #include "support/PostgresCluster.h"
 #include "support/TestDatabase.h"
 #include "support/Typing.h"
+#include "ui/CoverLayer.h"
 #include "ui/LimitedTextEdit.h"
 #include "ui/PageStack.h"
 
@@ -121,6 +122,10 @@ struct Fixture {
     {
         clickTab(QStringLiteral("TabUser"));
         QTest::mouseClick(w->page<ProfilePage>()->SpeedButtonUserReportProblem, Qt::LeftButton);
+        // A feedback period (after the login or a controller switch) covers
+        // the window and keeps the keys while it lasts.
+        QVERIFY(QTest::qWaitFor([this] { return w->findChildren<CoverLayer *>(QStringLiteral("Rect")).isEmpty(); },
+                                8000));
         typeText(w->page<ReportPage>()->MemoUserProblemReport, QStringLiteral("Не работи."));
     }
 };
