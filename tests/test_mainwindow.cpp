@@ -392,10 +392,12 @@ void TestMainWindow::restrictedLook()
     Fixture f;
     auto w = f.start();
     QTRY_VERIFY(w->databaseTaskDone());
-    QWidget *administratorOnly[] = {w->page<UsersPage>()->btnPCreateNewUser,
-                                    w->findChild<QWidget *>(QStringLiteral("PanelSetTimerContainer")),
-                                    w->page<ClockPage>()->PanelSynchronize,
-                                    w->findChild<QWidget *>(QStringLiteral("LayoutDevicesAddNew"))};
+    // Reached through the window, which builds each page as a person's visit would.
+    QWidget *administratorOnly[] = {
+        w->page<UsersPage>()->btnPCreateNewUser,
+        w->page<SchedulePage>()->findChild<QWidget *>(QStringLiteral("PanelSetTimerContainer")),
+        w->page<ClockPage>()->PanelSynchronize,
+        w->page<UserDevicesPage>()->findChild<QWidget *>(QStringLiteral("LayoutDevicesAddNew"))};
     for (int level : {1, 0, -1}) {
         w->state().ActiveUser.AccessLvl = level;
         w->AccessChangeLook();

@@ -29,9 +29,20 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-Page *TfrmMain::page(const QString &name) const
+Page *TfrmMain::page(const QString &name)
 {
-    return TabControlMain ? TabControlMain->findChild<Page *>(name) : nullptr;
+    if (!TabControlMain)
+        return nullptr;
+    buildTabOf(QString(), name);
+    return TabControlMain->findChild<Page *>(name);
+}
+
+Page *TfrmMain::mainTabWidget(const QString &name) const
+{
+    for (int i = 0; TabControlMain && i < TabControlMain->count(); ++i)
+        if (TabControlMain->widget(i)->objectName() == name)
+            return qobject_cast<Page *>(TabControlMain->widget(i));
+    return nullptr;
 }
 
 void TfrmMain::setMainTab(const QString &tabName)
@@ -42,7 +53,8 @@ void TfrmMain::setMainTab(const QString &tabName)
 
 void TfrmMain::setMainTabTag(const QString &tabName, int tag)
 {
-    if (Page *tab = page(tabName); tab && TabControlMain->indexOf(tab) >= 0)
+    // The tag belongs to the tab: a tab not built yet keeps it on its stand-in.
+    if (Page *tab = mainTabWidget(tabName))
         tab->setProperty("tag", tag);
 }
 
@@ -72,8 +84,11 @@ void TfrmMain::slideTo(const QString &pageName)
 void TfrmMain::broadcast(void (Page::*event)())
 {
     // A page may show a message, and the window may be gone when it returns.
+    // Tabs not built yet are told when they are built (replayEvents).
     QPointer<TfrmMain> self(this);
-    const QList<QPointer<Page>> pages(m_pages.cbegin(), m_pages.cend());
+    QList<QPointer<Page>> pages;
+    for (const MainTabSlot &slot : m_slots)
+        pages << slot.pages;
     for (const QPointer<Page> &p : pages) {
         if (!self)
             return;
@@ -84,6 +99,12 @@ void TfrmMain::broadcast(void (Page::*event)())
 
 void TfrmMain::TabControlMainChange()
 {
+    // A tab made current by the tab strip itself (a click, a key, a tab set)
+    // is built now, before anything shows it.
+    const QString current = currentMainTab();
+    if (!isTabBuilt(current))
+        if (MainTabSlot *slot = slotNamed(current))
+            buildTab(*slot);
     if (currentMainTab() == QLatin1String("TabUser"))
         page<UsersPage>()->ActiveUserCredentials(m_state.ActiveUser);
 }
@@ -107,6 +128,9 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == panelbackground && event->type() == QEvent::Resize && rectConnected) {
         layoutLayers();
+    } else if (watched == panelbackground && event->type() == QEvent::Paint && !m_workersStarted) {
+        // The first frame is being drawn: the workers start once it is done.
+        QMetaObject::invokeMethod(this, &TfrmMain::startWorkers, Qt::QueuedConnection);
     } else if (watched == TabControlMain && event->type() == QEvent::Paint && m_panels) {
         m_panels->refresh().FlowLayoutSensorsResize();
     } else if (TabControlMain && watched == TabControlMain->tabBar() &&
@@ -125,14 +149,22 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+void TfrmMain::AccessChangeLook()
+{
+    // The settings tab leaves the tab sets of a further user: its page hears
+    // of the look at once, built for it if it was not yet.
+    buildTab(*slotNamed(QStringLiteral("tabSettings")));
+    m_accessApplied = true;
+    broadcast(&Page::applyAccess);
+}
+
 // --- One-line services, and the handlers of the pages, passed on ---
 // clang-format off
 void TfrmMain::showMainTabs(int TabTag) { TabShowTabs(TabControlMain, TabTag); }
 void TfrmMain::translate(QWidget *root) { applyTranslation(*Lang, root); }
-void TfrmMain::loggedIn() { broadcast(&Page::onLogin); }
-void TfrmMain::loggedOut() { broadcast(&Page::onLogout); }
-void TfrmMain::controllerChanged() { broadcast(&Page::onControllerChanged); }
-void TfrmMain::AccessChangeLook() { broadcast(&Page::applyAccess); }
+void TfrmMain::loggedIn() { m_loggedIn = true; m_controllerChanged = false; broadcast(&Page::onLogin); }
+void TfrmMain::loggedOut() { m_loggedIn = false; m_controllerChanged = false; broadcast(&Page::onLogout); }
+void TfrmMain::controllerChanged() { m_controllerChanged = true; broadcast(&Page::onControllerChanged); }
 void TfrmMain::ImageBorderMinimizeClick() { showMinimized(); }
 void TfrmMain::ImageBorderCloseClick() { quit(); }
 void TfrmMain::ConnectMQTT() { m_link->ConnectMQTT(); }
@@ -166,5 +198,5 @@ void TfrmMain::sBtnOSchemeClick() { page<OverviewPage>()->sBtnOSchemeClick(); }
 void TfrmMain::sBtnSchemeResizeClick() { page<SchematicPage>()->sBtnSchemeResizeClick(); }
 void TfrmMain::SpeedButtonOverviewArchiveClick() { page<ArchivePage>()->SpeedButtonOverviewArchiveClick(); }
 void TfrmMain::dateEditADateChange() { page<ArchivePage>()->dateEditADateChange(); }
-void TfrmMain::TimerSchematicTimer() { m_panels->refresh().TimerSchematicTimer(); }
+void TfrmMain::TimerSchematicTimer() { panels().refresh().TimerSchematicTimer(); }
 // clang-format on
