@@ -65,6 +65,10 @@ QString TfrmMain::currentMainTab() const
 
 void TfrmMain::slideTo(const QString &pageName)
 {
+    // The first page of a tab not built yet: where the tab starts when it is built.
+    for (const MainTabSlot &slot : m_slots)
+        if (!slot.built && slot.innerPages.value(0) == pageName)
+            return;
     if (Page *target = page(pageName)) {
         for (QWidget *w = target->parentWidget(); w; w = w->parentWidget()) {
             if (auto *stack = qobject_cast<PageStack *>(w)) {
@@ -100,11 +104,20 @@ void TfrmMain::broadcast(void (Page::*event)())
 void TfrmMain::TabControlMainChange()
 {
     // A tab made current by the tab strip itself (a click, a key, a tab set)
-    // is built now, before anything shows it.
-    const QString current = currentMainTab();
-    if (!isTabBuilt(current))
-        if (MainTabSlot *slot = slotNamed(current))
-            buildTab(*slot);
+    // is built before the next paint shows it, if it is still current then: a
+    // tab set that passes over a tab on its way to another builds nothing.
+    if (MainTabSlot *slot = slotNamed(currentMainTab()); slot && !slot->built) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, name = slot->name] {
+                if (MainTabSlot *slot = slotNamed(name); slot && !slot->built && currentMainTab() == name) {
+                    buildTab(*slot);
+                    TabControlMainChange();
+                }
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     if (currentMainTab() == QLatin1String("TabUser"))
         page<UsersPage>()->ActiveUserCredentials(m_state.ActiveUser);
 }
