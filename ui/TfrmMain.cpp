@@ -96,13 +96,14 @@ void TfrmMain::createPages()
              "TabOverviewSchematic"},
             &TfrmMain::buildOverview);
     lazyTab("tabSettings", 2, "tab-settings", "Подесувања", {"SettingsPage"}, {}, &TfrmMain::buildSettings);
-    lazyTab("tabDevices", 2, "tab-devices", "Уреди", {"ControllersPage"}, {}, &TfrmMain::buildControllers);
+    lazyTab("tabDevices", 2, "tab-devices", "Уреди", {"ControllersPage"}, {}, &TfrmMain::buildControllers,
+            "TabUser");
     lazyTab("TabUser", 2, "tab-profile", "Профил",
             {"ProfilePage", "UsersPage", "UserDevicesPage", "ChangeNamePage", "ChangePasswordPage",
              "VersionPage", "ReportPage"},
             {"TabUserMain", "TabUserUsers", "TabUserDevices", "TabUserChangeName", "TabUserChangePassword",
              "TabUserVersion", "TabUserReportProblem"},
-            &TfrmMain::buildProfile);
+            &TfrmMain::buildProfile, "tabDevices");
     auto *exit = mainTab(new ExitPage(m_ctx), 7, "tab-exit", "Излез");
     connect(exit, &ExitPage::exitRequested, this, &TfrmMain::btnEExitClick);
 
@@ -183,8 +184,10 @@ Page *TfrmMain::buildControllers()
 
 Page *TfrmMain::buildProfile()
 {
-    // The profile's controllers page shows the tiles of the controllers tab.
-    auto *controllers = static_cast<ControllersPage *>(buildTab(*slotNamed(QStringLiteral("tabDevices"))));
+    // The profile's controllers page shows tiles that the controllers tab
+    // makes: the two tabs are built together, the controllers tab first.
+    auto *controllers =
+        static_cast<ControllersPage *>(slotNamed(QStringLiteral("tabDevices"))->pages.value(0).data());
     auto *user = new PageStack(m_ctx, "TabUser", "TabControlUser");
     auto *profile = add(user, new ProfilePage(m_ctx));
     auto *users = add(user, new UsersPage(m_ctx));
@@ -219,7 +222,7 @@ void TfrmMain::wireAccounts()
 }
 
 void TfrmMain::lazyTab(const char *name, int tag, const char *picture, const char *text, QStringList classes,
-                       QStringList innerPages, Page *(TfrmMain::*build)())
+                       QStringList innerPages, Page *(TfrmMain::*build)(), const char *buildWith)
 {
     // The stand-in: the tab's name, tag and accessible name, nothing else.
     auto *standIn = new Page(m_ctx);
@@ -228,6 +231,7 @@ void TfrmMain::lazyTab(const char *name, int tag, const char *picture, const cha
     slot.classes = std::move(classes);
     slot.innerPages = std::move(innerPages);
     slot.build = [this, build] { return (this->*build)(); };
+    slot.buildWith = QString::fromLatin1(buildWith);
 }
 
 TfrmMain::MainTabSlot &TfrmMain::addMainTab(Page *page, int tag, const char *picture, const char *name)
@@ -251,16 +255,39 @@ Page *TfrmMain::buildTab(MainTabSlot &slot)
 {
     if (slot.built)
         return slot.page;
-    slot.built = true;
-    Page *standIn = slot.page;
-    MainTabSlot *outer = std::exchange(m_building, &slot);
-    Page *page = slot.build();
-    m_building = outer;
-    slot.pages.prepend(page);
+    // Tabs that share widgets are built together, in tab order, and told of
+    // what happened before only when all of them are in.
+    std::vector<MainTabSlot *> group;
+    for (MainTabSlot &other : m_slots)
+        if (&other == &slot || (!other.built && !slot.buildWith.isEmpty() && other.name == slot.buildWith))
+            group.push_back(&other);
+    for (MainTabSlot *member : group)
+        member->built = true;
+    for (MainTabSlot *member : group) {
+        MainTabSlot *outer = std::exchange(m_building, member);
+        Page *page = member->build();
+        m_building = outer;
+        member->pages.prepend(page);
+    }
+    for (MainTabSlot *member : group)
+        putInPlace(*member);
+    wireAccounts();
+    // What the other pages were told before, these pages are told now.
+    QPointer<TfrmMain> self(this);
+    for (MainTabSlot *member : group) {
+        replayEvents(member->pages);
+        if (!self)
+            return nullptr;
+    }
+    return slot.page;
+}
 
+void TfrmMain::putInPlace(MainTabSlot &slot)
+{
     // The page takes the stand-in's place: same index, tag, picture, names,
-    // visibility and state; the window hears of one change of the current
-    // tab at most, after the page is in.
+    // visibility and state; the window hears of no change of the current tab.
+    Page *standIn = slot.page;
+    Page *page = slot.pages.value(0);
     QTabWidget *tabs = TabControlMain;
     const int index = tabs->indexOf(standIn);
     const bool current = tabs->currentIndex() == index;
@@ -281,11 +308,6 @@ Page *TfrmMain::buildTab(MainTabSlot &slot)
     standIn->setParent(nullptr);
     standIn->deleteLater();
     translate(page);
-    wireAccounts();
-
-    // What the other pages were told before, this tab's pages are told now.
-    replayEvents(slot.pages);
-    return page;
 }
 
 void TfrmMain::replayEvents(const QList<QPointer<Page>> &pages)
@@ -330,6 +352,17 @@ bool TfrmMain::isTabBuilt(const QString &name) const
         if (slot.name == name)
             return slot.built;
     return false;
+}
+
+QString TfrmMain::mainTabOf(const QString &pageName) const
+{
+    for (const MainTabSlot &slot : m_slots) {
+        if (slot.name == pageName || slot.innerPages.contains(pageName))
+            return slot.name;
+        if (slot.built && slot.page && slot.page->findChild<Page *>(pageName))
+            return slot.name;
+    }
+    return {};
 }
 
 PanelEngine &TfrmMain::panels()

@@ -65,6 +65,10 @@ public:
     Page *page(const QString &name);
     // Whether the main tab with this object name is built (false for an unknown name).
     bool isTabBuilt(const QString &name) const;
+    // The main tab that holds, or will hold when built, the page with this
+    // object name (the main tab's own name for a main tab); empty when none
+    // does. Builds nothing.
+    QString mainTabOf(const QString &pageName) const;
 
     // --- Start-up, shutdown, keys ---
     void FormCreate();
@@ -156,13 +160,15 @@ protected:
 
 private:
     // A main tab: the page in the tab control (a stand-in until built), the
-    // names of the page classes and inner pages it holds, how it is built,
-    // and the pages told of events (the main page first, then its inner pages).
+    // names of the page classes and inner pages it holds, how it is built
+    // (and the tab built with it, which shares its widgets), and the pages
+    // told of events (the main page first, then its inner pages).
     struct MainTabSlot {
         QString name;
         QStringList classes;
         QStringList innerPages;
         std::function<Page *()> build;
+        QString buildWith;
         QPointer<Page> page;
         bool built = false;
         QList<QPointer<Page>> pages;
@@ -190,7 +196,7 @@ private:
     }
     // A main tab built when first needed: a stand-in holds its place until then.
     void lazyTab(const char *name, int tag, const char *picture, const char *text, QStringList classes,
-                 QStringList innerPages, Page *(TfrmMain::*build)());
+                 QStringList innerPages, Page *(TfrmMain::*build)(), const char *buildWith = "");
     // An inner page, after the others of its page control (only while its main tab is built).
     template <class P> P *add(PageStack *stack, P *page)
     {
@@ -201,6 +207,8 @@ private:
     // Builds the main tab of this slot if it was not yet, puts its page in the
     // stand-in's place and tells its pages what happened before.
     Page *buildTab(MainTabSlot &slot);
+    // The built page of the slot takes its stand-in's place in the tab control.
+    void putInPlace(MainTabSlot &slot);
     // Builds the main tab that holds a page of this class or with this object name.
     void buildTabOf(const QString &className, const QString &pageName);
     MainTabSlot *slotNamed(const QString &name);
