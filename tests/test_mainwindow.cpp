@@ -668,7 +668,10 @@ void TestMainWindow::namesForAssistiveTechnology()
     QCOMPARE(tabs, (QStringList{"Најава", "Регистрација", "Мајстор", "Преглед", "Подесувања", "Уреди",
                                 "Профил", "Излез"}));
 
-    // Every button without a caption says what it does.
+    // Every button without a caption says what it does (on every page, each
+    // built through the window).
+    for (int i = 0; i < w->TabControlMain->count(); ++i)
+        QVERIFY(w->page(w->TabControlMain->widget(i)->objectName()));
     QStringList unnamed;
     for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
         if (b->text().isEmpty() && accessibleText(b).isEmpty())
