@@ -173,7 +173,7 @@ void TfrmMain::AccessChangeLook()
 
 // --- One-line services, and the handlers of the pages, passed on ---
 // clang-format off
-void TfrmMain::showMainTabs(int TabTag) { TabShowTabs(TabControlMain, TabTag); }
+void TfrmMain::showMainTabs(int TabTag) { TabShowTabs(TabControlMain, TabTag); showTabPictures(); }
 void TfrmMain::translate(QWidget *root) { applyTranslation(*Lang, root); }
 void TfrmMain::loggedIn() { m_loggedIn = true; m_controllerChanged = false; broadcast(&Page::onLogin); }
 void TfrmMain::loggedOut() { m_loggedIn = false; m_controllerChanged = false; broadcast(&Page::onLogout); }

@@ -238,8 +238,8 @@ TfrmMain::MainTabSlot &TfrmMain::addMainTab(Page *page, int tag, const char *pic
 {
     page->setProperty("tag", tag);
     const QString text = QString::fromUtf8(name);
-    const int index =
-        TabControlMain->addTab(page, PictureList::namedIcon(QString::fromLatin1(picture)), QString());
+    // The picture is made when the tab is first shown (showTabPictures).
+    const int index = TabControlMain->addTab(page, QString());
     TabControlMain->setTabToolTip(index, text);
     // The tab shows a picture only: assistive technology reads its name.
     TabControlMain->tabBar()->setAccessibleTabName(index, text);
@@ -247,6 +247,7 @@ TfrmMain::MainTabSlot &TfrmMain::addMainTab(Page *page, int tag, const char *pic
     MainTabSlot slot;
     slot.name = page->objectName();
     slot.page = page;
+    slot.picture = QString::fromLatin1(picture);
     m_slots.push_back(std::move(slot));
     return m_slots.back();
 }
@@ -352,6 +353,15 @@ bool TfrmMain::isTabBuilt(const QString &name) const
         if (slot.name == name)
             return slot.built;
     return false;
+}
+
+void TfrmMain::showTabPictures()
+{
+    for (MainTabSlot &slot : m_slots) {
+        const int index = slot.picture.isEmpty() ? -1 : TabControlMain->indexOf(slot.page);
+        if (index >= 0 && TabControlMain->isTabVisible(index))
+            TabControlMain->setTabIcon(index, PictureList::namedIcon(std::exchange(slot.picture, QString())));
+    }
 }
 
 QString TfrmMain::mainTabOf(const QString &pageName) const

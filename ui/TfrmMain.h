@@ -169,6 +169,7 @@ private:
         QStringList innerPages;
         std::function<Page *()> build;
         QString buildWith;
+        QString picture; // the tab's picture until it is first shown
         QPointer<Page> page;
         bool built = false;
         QList<QPointer<Page>> pages;
@@ -209,6 +210,8 @@ private:
     Page *buildTab(MainTabSlot &slot);
     // The built page of the slot takes its stand-in's place in the tab control.
     void putInPlace(MainTabSlot &slot);
+    // The pictures of the tabs shown for the first time.
+    void showTabPictures();
     // Builds the main tab that holds a page of this class or with this object name.
     void buildTabOf(const QString &className, const QString &pageName);
     MainTabSlot *slotNamed(const QString &name);
