@@ -84,7 +84,8 @@ struct Bench {
         QFile::remove(dir.filePath(QStringLiteral("Termovia.ini")));
         auto w = std::make_unique<TfrmMain>(c, dir.filePath(QStringLiteral("Termovia.ini")));
         w->show();
-        QTest::qWaitFor([&] { return w->databaseTaskDone(); }, 10000);
+        if (!QTest::qWaitFor([&] { return w->databaseTaskDone(); }, 10000))
+            std::fprintf(stderr, "bench_pages: the database did not connect\n");
         return w;
     }
 
@@ -121,8 +122,9 @@ struct Bench {
 
     static void waitUncovered(TfrmMain &w)
     {
-        QTest::qWaitFor([&] { return w.findChildren<CoverLayer *>(QStringLiteral("Rect")).isEmpty(); },
-                        10000);
+        if (!QTest::qWaitFor([&] { return w.findChildren<CoverLayer *>(QStringLiteral("Rect")).isEmpty(); },
+                             10000))
+            std::fprintf(stderr, "bench_pages: a cover stayed\n");
     }
 
     void ownerTour()

@@ -306,8 +306,8 @@ void TfrmMain::putInPlace(MainTabSlot &slot)
         tabs->removeTab(index + 1);
     }
     slot.page = page;
-    standIn->setParent(nullptr);
-    standIn->deleteLater();
+    // Nothing refers to the stand-in any more (no event of its own is under way).
+    delete standIn;
     translate(page);
 }
 
@@ -345,14 +345,6 @@ void TfrmMain::buildTabOf(const QString &className, const QString &pageName)
             return;
         }
     }
-}
-
-bool TfrmMain::isTabBuilt(const QString &name) const
-{
-    for (const MainTabSlot &slot : m_slots)
-        if (slot.name == name)
-            return slot.built;
-    return false;
 }
 
 void TfrmMain::showTabPictures()

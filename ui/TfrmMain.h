@@ -63,8 +63,6 @@ public:
     // The main tab or inner page with this object name ("tabOverview", "TabUserUsers" ...), or nullptr;
     // built first as above.
     Page *page(const QString &name);
-    // Whether the main tab with this object name is built (false for an unknown name).
-    bool isTabBuilt(const QString &name) const;
     // The main tab that holds, or will hold when built, the page with this
     // object name (the main tab's own name for a main tab); empty when none
     // does. Builds nothing.
