@@ -39,6 +39,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <cassert>
 #include <utility>
 
 TfrmMain::TfrmMain(const DeploymentConfig &config, QString settingsPath, QWidget *parent)
@@ -270,8 +271,12 @@ Page *TfrmMain::buildTab(MainTabSlot &slot)
         m_building = outer;
         member->pages.prepend(page);
     }
-    for (MainTabSlot *member : group)
+    for (MainTabSlot *member : group) {
+        // The table of createPages() names every page the tab holds, so a
+        // look-up of any of them builds the tab.
+        assert(listsItsPages(*member));
         putInPlace(*member);
+    }
     wireAccounts();
     // What the other pages were told before, these pages are told now.
     QPointer<TfrmMain> self(this);
@@ -281,6 +286,23 @@ Page *TfrmMain::buildTab(MainTabSlot &slot)
             return nullptr;
     }
     return slot.page;
+}
+
+bool TfrmMain::listsItsPages(const MainTabSlot &slot)
+{
+    // A page of a class of its own is listed by class, every inner page by name.
+    const auto listed = [&slot](const Page *p) {
+        const QString className = QString::fromLatin1(p->metaObject()->className());
+        return className == QLatin1String("Page") || className == QLatin1String("PageStack") ||
+               slot.classes.contains(className);
+    };
+    const Page *main = slot.pages.value(0);
+    if (!main || main->objectName() != slot.name || !listed(main))
+        return false;
+    for (const Page *p : main->findChildren<Page *>())
+        if (!slot.innerPages.contains(p->objectName()) || !listed(p))
+            return false;
+    return true;
 }
 
 void TfrmMain::putInPlace(MainTabSlot &slot)

@@ -206,6 +206,8 @@ private:
     // Builds the main tab of this slot if it was not yet, puts its page in the
     // stand-in's place and tells its pages what happened before.
     Page *buildTab(MainTabSlot &slot);
+    // Whether the slot's table names every page its built tab holds.
+    static bool listsItsPages(const MainTabSlot &slot);
     // The built page of the slot takes its stand-in's place in the tab control.
     void putInPlace(MainTabSlot &slot);
     // The pictures of the tabs shown for the first time.
