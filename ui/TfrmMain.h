@@ -17,8 +17,6 @@
 
 class CoverLayer;
 class DeviceLink;
-class InstallerPage;
-class LoginPage;
 class PanelEngine;
 class QLabel;
 class QTabWidget;
