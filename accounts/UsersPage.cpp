@@ -115,14 +115,19 @@ void UsersPage::ActiveUserCredentials(const TUser &)
     lblPNumUsers->setText(QString::number(ProfileFields.size()));
 }
 
+void UsersPage::setRegisterPage(RegisterPage *page)
+{
+    m_register = [page = QPointer<RegisterPage>(page)]() -> RegisterPage * { return page; };
+}
+
 void UsersPage::btnPCreateNewUserClick()
 {
     if (ProfileFields.size() >= maxUsers) {
         m_ctx.window.MsgInfo(QStringLiteral("Имате внесено максимален број на корисници!"));
         return;
     }
-    if (m_register)
-        m_register->openForFurtherUser();
+    if (RegisterPage *registration = m_register ? m_register() : nullptr)
+        registration->openForFurtherUser();
 }
 
 void UsersPage::BtnClckDelete(TProfileField *field)

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <functional>
 
 class ListBox;
 class QLabel;
@@ -23,8 +24,10 @@ public:
     explicit UsersPage(PageContext &context, QWidget *parent = nullptr);
     ~UsersPage() override;
 
-    // Where "Креирај нов корисник" leads (the registration's second step).
-    void setRegisterPage(RegisterPage *page) { m_register = page; }
+    // Where "Креирај нов корисник" leads (the registration's second step):
+    // the page itself, or how to find it when it is needed.
+    void setRegisterPage(RegisterPage *page);
+    void setRegisterPage(std::function<RegisterPage *()> find) { m_register = std::move(find); }
 
     // Reads the account's users into the list (after a login).
     void fillUsers();
@@ -53,6 +56,6 @@ public:
 
 private:
     TProfileField *addRow(const QString &name, bool admin);
-    RegisterPage *m_register = nullptr;
+    std::function<RegisterPage *()> m_register;
     QPointer<TProfileField> m_activeUserRow; // the logged-in user's own row
 };

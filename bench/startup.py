@@ -9,7 +9,7 @@ import os, statistics, subprocess, sys, tempfile, time
 
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "build", "bench")
-runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+runs = int(sys.argv[2]) if len(sys.argv) > 2 else 21
 probe = os.path.join(build, "bench", "startup_probe")
 
 def run(kind, db, env):
@@ -39,5 +39,5 @@ t = summary("termovia")
 print(f"runs: {runs} each, offscreen")
 print(f"bare window : start min {b[0]:.1f} ms, median {b[1]:.1f} ms; RSS min {b[2]:.1f} MB, median {b[3]:.1f} MB")
 print(f"termovia    : start min {t[0]:.1f} ms, median {t[1]:.1f} ms; RSS min {t[2]:.1f} MB, median {t[3]:.1f} MB")
-print(f"ratio (median start): {t[1] / b[1]:.2f}x   (target <= 3x)")
-print(f"RSS difference (median): {t[3] - b[3]:+.1f} MB   (target <= 15 MB)")
+print(f"ratio (median start): {t[1] / b[1]:.2f}x   (target <= 1.7x)")
+print(f"RSS difference (median): {t[3] - b[3]:+.1f} MB   (target <= +10 MB)")

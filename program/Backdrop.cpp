@@ -12,14 +12,18 @@ QLabel *backdropPicture(QWidget *parent)
     auto *image = new QLabel(parent);
     image->setObjectName(QStringLiteral("imageBackground"));
     image->setAlignment(Qt::AlignCenter);
-    const QPixmap picture = PictureList::named(QStringLiteral("background"), QSize(600, 600));
-    QPixmap faint(picture.size());
-    faint.setDevicePixelRatio(picture.devicePixelRatio());
-    faint.fill(Qt::transparent);
-    QPainter p(&faint);
-    p.setOpacity(0.5);
-    p.drawPixmap(0, 0, picture);
-    p.end();
+    // One faded picture, made once: the full-strength drawing it is made
+    // from is let go at once (not kept in the picture cache).
+    QPixmap faint;
+    {
+        const QPixmap picture = PictureList::drawNamed(QStringLiteral("background"), QSize(600, 600));
+        faint = QPixmap(picture.size());
+        faint.setDevicePixelRatio(picture.devicePixelRatio());
+        faint.fill(Qt::transparent);
+        QPainter p(&faint);
+        p.setOpacity(0.5);
+        p.drawPixmap(0, 0, picture);
+    }
     image->setPixmap(faint);
     return image;
 }

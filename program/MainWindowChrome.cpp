@@ -29,21 +29,36 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-Page *TfrmMain::page(const QString &name) const
+Page *TfrmMain::page(const QString &name)
 {
-    return TabControlMain ? TabControlMain->findChild<Page *>(name) : nullptr;
+    if (!TabControlMain)
+        return nullptr;
+    buildTabOf(QString(), name);
+    return TabControlMain->findChild<Page *>(name);
+}
+
+Page *TfrmMain::mainTabWidget(const QString &name) const
+{
+    for (int i = 0; TabControlMain && i < TabControlMain->count(); ++i)
+        if (TabControlMain->widget(i)->objectName() == name)
+            return qobject_cast<Page *>(TabControlMain->widget(i));
+    return nullptr;
 }
 
 void TfrmMain::setMainTab(const QString &tabName)
 {
-    // A tab outside the tab set shown is never made current.
-    if (Page *tab = page(tabName); tab && TabInSet(TabControlMain, TabControlMain->indexOf(tab)))
-        TabControlMain->setCurrentWidget(tab);
+    // A tab outside the tab set shown is never made current (nor built for it).
+    Page *tab = mainTabWidget(tabName);
+    if (!tab || !TabInSet(TabControlMain, TabControlMain->indexOf(tab)))
+        return;
+    if (Page *built = page(tabName))
+        TabControlMain->setCurrentWidget(built);
 }
 
 void TfrmMain::setMainTabTag(const QString &tabName, int tag)
 {
-    Page *tab = page(tabName);
+    // The tag belongs to the tab: a tab not built yet keeps it on its stand-in.
+    Page *tab = mainTabWidget(tabName);
     const int index = tab ? TabControlMain->indexOf(tab) : -1;
     if (index < 0)
         return;
@@ -56,7 +71,7 @@ void TfrmMain::setMainTabTag(const QString &tabName, int tag)
     }
 }
 
-QWidget *TfrmMain::mainTabOf(QWidget *widget) const
+QWidget *TfrmMain::mainTabHolding(QWidget *widget) const
 {
     for (QWidget *w = widget; w; w = w->parentWidget()) {
         if (w->parentWidget() && TabControlMain->indexOf(w) >= 0)
@@ -74,9 +89,18 @@ void TfrmMain::slideTo(const QString &pageName)
 {
     // An inner page of a main tab outside the tab set shown is never shown.
     QWidget *inner = TabControlMain ? TabControlMain->findChild<QWidget *>(pageName) : nullptr;
-    QWidget *tab = inner ? mainTabOf(inner) : nullptr;
+    QString tabName = mainTabOf(pageName);
+    if (tabName.isEmpty() && inner) {
+        if (QWidget *holder = mainTabHolding(inner))
+            tabName = holder->objectName();
+    }
+    const Page *tab = tabName.isEmpty() ? nullptr : mainTabWidget(tabName);
     if (!tab || !TabInSet(TabControlMain, TabControlMain->indexOf(tab)))
         return;
+    // The first page of a tab not built yet: where the tab starts when it is built.
+    for (const MainTabSlot &slot : m_slots)
+        if (!slot.built && slot.innerPages.value(0) == pageName)
+            return;
     if (Page *target = page(pageName)) {
         for (QWidget *w = target->parentWidget(); w; w = w->parentWidget()) {
             if (auto *stack = qobject_cast<PageStack *>(w)) {
@@ -95,8 +119,11 @@ void TfrmMain::slideTo(const QString &pageName)
 void TfrmMain::broadcast(void (Page::*event)())
 {
     // A page may show a message, and the window may be gone when it returns.
+    // Tabs not built yet are told when they are built (replayEvents).
     QPointer<TfrmMain> self(this);
-    const QList<QPointer<Page>> pages(m_pages.cbegin(), m_pages.cend());
+    QList<QPointer<Page>> pages;
+    for (const MainTabSlot &slot : m_slots)
+        pages << slot.pages;
     for (const QPointer<Page> &p : pages) {
         if (!self)
             return;
@@ -107,6 +134,21 @@ void TfrmMain::broadcast(void (Page::*event)())
 
 void TfrmMain::TabControlMainChange()
 {
+    // A tab made current by the tab strip itself (a click, a key, a tab set)
+    // is built before the next paint shows it, if it is still current then: a
+    // tab set that passes over a tab on its way to another builds nothing.
+    if (MainTabSlot *slot = slotNamed(currentMainTab()); slot && !slot->built) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, name = slot->name] {
+                if (MainTabSlot *slot = slotNamed(name); slot && !slot->built && currentMainTab() == name) {
+                    buildTab(*slot);
+                    TabControlMainChange();
+                }
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     if (currentMainTab() == QLatin1String("TabUser"))
         page<UsersPage>()->ActiveUserCredentials(m_state.ActiveUser);
 }
@@ -130,6 +172,9 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == panelbackground && event->type() == QEvent::Resize && rectConnected) {
         layoutLayers();
+    } else if (watched == panelbackground && event->type() == QEvent::Paint && !m_workersStarted) {
+        // The first frame is being drawn: the workers start once it is done.
+        QMetaObject::invokeMethod(this, &TfrmMain::startWorkers, Qt::QueuedConnection);
     } else if (watched == TabControlMain && event->type() == QEvent::Paint && m_panels) {
         m_panels->refresh().FlowLayoutSensorsResize();
     } else if (TabControlMain && watched == TabControlMain->tabBar() &&
@@ -149,14 +194,22 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+void TfrmMain::AccessChangeLook()
+{
+    // The settings tab leaves the tab sets of a further user: its page hears
+    // of the look at once, built for it if it was not yet.
+    buildTab(*slotNamed(QStringLiteral("tabSettings")));
+    m_accessApplied = true;
+    broadcast(&Page::applyAccess);
+}
+
 // --- One-line services, and the handlers of the pages, passed on ---
 // clang-format off
-void TfrmMain::showMainTabs(int TabTag) { TabShowTabs(TabControlMain, TabTag); }
+void TfrmMain::showMainTabs(int TabTag) { TabShowTabs(TabControlMain, TabTag); showTabPictures(); }
 void TfrmMain::translate(QWidget *root) { applyTranslation(*Lang, root); }
-void TfrmMain::loggedIn() { broadcast(&Page::onLogin); }
-void TfrmMain::loggedOut() { broadcast(&Page::onLogout); }
-void TfrmMain::controllerChanged() { broadcast(&Page::onControllerChanged); }
-void TfrmMain::AccessChangeLook() { broadcast(&Page::applyAccess); }
+void TfrmMain::loggedIn() { m_loggedIn = true; m_controllerChanged = false; broadcast(&Page::onLogin); }
+void TfrmMain::loggedOut() { m_loggedIn = false; m_controllerChanged = false; broadcast(&Page::onLogout); }
+void TfrmMain::controllerChanged() { m_controllerChanged = true; broadcast(&Page::onControllerChanged); }
 void TfrmMain::ImageBorderMinimizeClick() { showMinimized(); }
 void TfrmMain::ImageBorderCloseClick() { quit(); }
 void TfrmMain::ConnectMQTT() { m_link->ConnectMQTT(); }
@@ -190,5 +243,5 @@ void TfrmMain::sBtnOSchemeClick() { page<OverviewPage>()->sBtnOSchemeClick(); }
 void TfrmMain::sBtnSchemeResizeClick() { page<SchematicPage>()->sBtnSchemeResizeClick(); }
 void TfrmMain::SpeedButtonOverviewArchiveClick() { page<ArchivePage>()->SpeedButtonOverviewArchiveClick(); }
 void TfrmMain::dateEditADateChange() { page<ArchivePage>()->dateEditADateChange(); }
-void TfrmMain::TimerSchematicTimer() { m_panels->refresh().TimerSchematicTimer(); }
+void TfrmMain::TimerSchematicTimer() { panels().refresh().TimerSchematicTimer(); }
 // clang-format on

@@ -39,14 +39,23 @@ void TfrmMain::FormCreate()
         topLeft = screen->availableGeometry().topLeft();
     move(stored.left.value_or(topLeft.x()), stored.top.value_or(topLeft.y()));
 
-    m_link->startPolling();
-
     showMainTabs(17);
     setMainTab(QStringLiteral("tabLogin"));
 
+    // The busy overlay covers the window until the database is there; the
+    // connection, the poller and the panel refresh start after the first
+    // paint (startWorkers), so they do not hold up the window's first frame.
     LoadingShow();
-    m_panels->refresh().start();
+}
 
+void TfrmMain::startWorkers()
+{
+    if (m_workersStarted || m_workersStopped)
+        return;
+    m_workersStarted = true;
+    m_link->startPolling();
+    if (m_panels)
+        m_panels->refresh().start();
     m_databaseTask = std::thread([this] { DatabaseConnectTask(); });
 }
 
@@ -103,10 +112,11 @@ void TfrmMain::stopWorkers()
     if (m_workersStopped)
         return;
     m_workersStopped = true;
-    m_panels->refresh().timer().stop();
+    if (m_panels)
+        m_panels->refresh().timer().stop();
     // A report on its way is given up at once; its thread ends before the
     // database connection it reads goes.
-    if (auto *report = page<ReportPage>())
+    if (auto *report = builtPage<ReportPage>())
         report->stopSending();
     m_link->stop();
     if (m_databaseTask.joinable())

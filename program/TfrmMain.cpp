@@ -7,6 +7,7 @@
 #include "accounts/ProfilePage.h"
 #include "accounts/RegisterPage.h"
 #include "accounts/ReportPage.h"
+#include "database/SqlConnection.h"
 #include "accounts/UserDevicesPage.h"
 #include "accounts/UsersPage.h"
 #include "accounts/VersionPage.h"
@@ -37,9 +38,11 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <cassert>
 #include <utility>
 
 TfrmMain::TfrmMain(const DeploymentConfig &config, QString settingsPath, QWidget *parent)
@@ -55,7 +58,6 @@ TfrmMain::TfrmMain(const DeploymentConfig &config, QString settingsPath, QWidget
     // Every button's accessible action is a click (before any button exists).
     ButtonAccessible::install();
     buildChrome();
-    m_panels = std::make_unique<PanelEngine>(m_ctx);
     createPages();
     FormCreate();
 }
@@ -67,7 +69,7 @@ TfrmMain::~TfrmMain()
     // the tab control below, while everything their context names still
     // exists; the list that tells them of events is emptied first.
     m_panels.reset();
-    m_pages.clear();
+    m_slots.clear();
     // This window's event filter must not see the widgets it watches while
     // they go (it would ask a half-destroyed tab control for its tab bar).
     panelbackground->removeEventFilter(this);
@@ -79,16 +81,82 @@ TfrmMain::~TfrmMain()
 
 void TfrmMain::createPages()
 {
-    // Each main tab in tab order (page, tag of TabShowTabs, picture, name),
-    // then the pages of its inner page control in order; Escape leads back
-    // to the first of them. The keyboard order follows this order too.
+    // Each main tab in tab order (page or builder, tag of TabShowTabs,
+    // picture, name); the builders add the pages of the tab's inner page
+    // control in order, and Escape leads back to the first of them. The
+    // keyboard order follows this order too. Only the login and exit tabs
+    // are built now: the first paint needs no other.
+    m_slots.reserve(8);
     auto *login = mainTab(new LoginPage(m_ctx), 1, "tab-login", "Најава");
-    auto *registration = mainTab(new RegisterPage(m_ctx), 3, "tab-register", "Регистрација");
+    lazyTab("tabRegister", 3, "tab-register", "Регистрација", {"RegisterPage"}, {},
+            &TfrmMain::buildRegistration);
     // The installer tab makes its own pages (overview, controllers, schematics, parameters, name).
-    auto *installer = mainTab(new InstallerPage(m_ctx), 6, "tab-installer", "Мајстор");
-    wireInstaller(login, installer);
-    auto *overview =
-        mainTab(new PageStack(m_ctx, "tabOverview", "TabControlOverview"), 2, "tab-overview", "Преглед");
+    lazyTab("tabManagers", 6, "tab-installer", "Мајстор",
+            {"InstallerPage", "ParametersPage", "SchematicChoicePage", "DeviceNamePage"},
+            {"TabManagerOverview", "TabManagerDevices", "TabManagerSchematics", "TabManagerParameters",
+             "TabManagerDeviceName"},
+            &TfrmMain::buildInstaller);
+    lazyTab("tabOverview", 2, "tab-overview", "Преглед",
+            {"OverviewPage", "ArchivePage", "SchedulePage", "ClockPage", "SchematicPage"},
+            {"TabOverviewMain", "TabOverviewArchive", "TabOverviewSchedule", "TabOverviewSynchronize",
+             "TabOverviewSchematic"},
+            &TfrmMain::buildOverview);
+    lazyTab("tabSettings", 2, "tab-settings", "Подесувања", {"SettingsPage"}, {}, &TfrmMain::buildSettings);
+    lazyTab("tabDevices", 2, "tab-devices", "Уреди", {"ControllersPage"}, {}, &TfrmMain::buildControllers,
+            "TabUser");
+    lazyTab("TabUser", 2, "tab-profile", "Профил",
+            {"ProfilePage", "UsersPage", "UserDevicesPage", "ChangeNamePage", "ChangePasswordPage",
+             "VersionPage", "ReportPage"},
+            {"TabUserMain", "TabUserUsers", "TabUserDevices", "TabUserChangeName", "TabUserChangePassword",
+             "TabUserVersion", "TabUserReportProblem"},
+            &TfrmMain::buildProfile, "tabDevices");
+    auto *exit = mainTab(new ExitPage(m_ctx), 7, "tab-exit", "Излез");
+    connect(exit, &ExitPage::exitRequested, this, &TfrmMain::btnEExitClick);
+
+    // The login page opens the registration, and hands the installer's login
+    // to the installer tab; each is built then.
+    connect(login->btnNewUser, &QPushButton::clicked, this,
+            [this] { page<RegisterPage>()->btnNewUserClick(); });
+    login->installerLogin = [this](const QString &username, const QString &password) {
+        return page<InstallerPage>()->ButtonManagerLoginClick(username, password);
+    };
+}
+
+Page *TfrmMain::buildRegistration()
+{
+    return new RegisterPage(m_ctx);
+}
+
+Page *TfrmMain::buildInstaller()
+{
+    auto *installer = new InstallerPage(m_ctx);
+    // The installer's panel refresh runs with the overview's panels.
+    installer->runPanelRefresh = [this] { panels().refresh().TimerSchematicTimer(); };
+    return installer;
+}
+
+Page *TfrmMain::buildOverview()
+{
+    // The panel engine comes with the overview: its pages, the settings,
+    // schematic and schedule pages show the engine's widgets.
+    m_panels = std::make_unique<PanelEngine>(m_ctx);
+    // The panel refresh shows the installer's chosen controller's schematic
+    // and its parameter list, once the installer tab is built.
+    PanelRefresh &refresh = m_panels->refresh();
+    refresh.installerDeviceChosen = [this] {
+        auto *installer = builtPage<InstallerPage>();
+        return installer && installer->deviceChosen();
+    };
+    refresh.installerSchematicChanged = [this](int schematic) {
+        if (auto *installer = builtPage<InstallerPage>())
+            installer->schematicChanged(schematic);
+    };
+    refresh.updateInstallerRows = [this](const RegisterCache<100> &holdingRegs) {
+        if (auto *installer = builtPage<InstallerPage>())
+            installer->parametersPage->updateFromHoldingRegs(holdingRegs);
+    };
+
+    auto *overview = new PageStack(m_ctx, "tabOverview", "TabControlOverview");
     auto *overviewMain = add(overview, new OverviewPage(m_ctx, *m_panels));
     auto *archive = add(overview, new ArchivePage(m_ctx));
     // The schedule page takes over the output tabs the panels name and show.
@@ -97,9 +165,36 @@ void TfrmMain::createPages()
             &SchedulePage::SpeedButtonOverviewScheduleClick);
     add(overview, new ClockPage(m_ctx));
     add(overview, new SchematicPage(m_ctx, *m_panels));
-    mainTab(new SettingsPage(m_ctx, *m_panels), 2, "tab-settings", "Подесувања");
-    auto *controllers = mainTab(new ControllersPage(m_ctx), 2, "tab-devices", "Уреди");
-    auto *user = mainTab(new PageStack(m_ctx, "TabUser", "TabControlUser"), 2, "tab-profile", "Профил");
+    connect(overviewMain->SpeedButtonOverviewArchive, &QAbstractButton::clicked, archive,
+            &ArchivePage::SpeedButtonOverviewArchiveClick);
+    m_panels->view().FillArchivePlot = [archive = QPointer<ArchivePage>(archive)](
+                                           std::array<QString, 4> defaults, std::array<QString, 4> plots) {
+        if (archive)
+            archive->FillArchivePlot(defaults, plots);
+    };
+    // The refresh ticks from the first paint on; an engine made later starts with it.
+    if (m_workersStarted)
+        refresh.start();
+    return overview;
+}
+
+Page *TfrmMain::buildSettings()
+{
+    return new SettingsPage(m_ctx, panels());
+}
+
+Page *TfrmMain::buildControllers()
+{
+    return new ControllersPage(m_ctx);
+}
+
+Page *TfrmMain::buildProfile()
+{
+    // The profile's controllers page shows tiles that the controllers tab
+    // makes: the two tabs are built together, the controllers tab first.
+    auto *controllers =
+        static_cast<ControllersPage *>(slotNamed(QStringLiteral("tabDevices"))->pages.value(0).data());
+    auto *user = new PageStack(m_ctx, "TabUser", "TabControlUser");
     auto *profile = add(user, new ProfilePage(m_ctx));
     auto *users = add(user, new UsersPage(m_ctx));
     add(user, new UserDevicesPage(m_ctx, *controllers));
@@ -112,56 +207,198 @@ void TfrmMain::createPages()
             &VersionPage::SpeedButtonUserCheckVersionClick);
     connect(profile->SpeedButtonUserReportProblem, &QPushButton::clicked, report,
             &ReportPage::SpeedButtonUserReportProblemClick);
-    auto *exit = mainTab(new ExitPage(m_ctx), 7, "tab-exit", "Излез");
-
-    // What pages ask of one another.
-    connect(overviewMain->SpeedButtonOverviewArchive, &QAbstractButton::clicked, archive,
-            &ArchivePage::SpeedButtonOverviewArchiveClick);
-    m_panels->view().FillArchivePlot = [archive = QPointer<ArchivePage>(archive)](
-                                           std::array<QString, 4> defaults, std::array<QString, 4> plots) {
-        if (archive)
-            archive->FillArchivePlot(defaults, plots);
-    };
-    connect(exit, &ExitPage::exitRequested, this, &TfrmMain::btnEExitClick);
-
-    // Registration adds a further user to the users list with the account's
-    // controllers as the tiles hold them; the login page opens it.
-    registration->setControllers(controllers);
-    registration->setUsers(users);
-    users->setRegisterPage(registration);
-    connect(login->btnNewUser, &QPushButton::clicked, registration, &RegisterPage::btnNewUserClick);
     connect(rename, &ChangeNamePage::activeUserChanged, profile, &ProfilePage::showUserName);
     connect(rename, &ChangeNamePage::activeUserChanged, users, &UsersPage::showActiveUserName);
+    // The users page opens the registration's user step (built then).
+    users->setRegisterPage([this] { return page<RegisterPage>(); });
+    return user;
 }
 
-void TfrmMain::wireInstaller(LoginPage *login, InstallerPage *installer)
+void TfrmMain::wireAccounts()
 {
-    login->installerLogin = [installer](const QString &username, const QString &password) {
-        return installer->ButtonManagerLoginClick(username, password);
-    };
-    installer->runPanelRefresh = [this] { m_panels->refresh().TimerSchematicTimer(); };
-    // The panel refresh shows the chosen controller's schematic and its parameter list.
-    PanelRefresh &refresh = m_panels->refresh();
-    refresh.installerDeviceChosen = [installer] { return installer->deviceChosen(); };
-    refresh.installerSchematicChanged = [installer](int schematic) {
-        installer->schematicChanged(schematic);
-    };
-    refresh.updateInstallerRows = [installer](const RegisterCache<100> &holdingRegs) {
-        installer->parametersPage->updateFromHoldingRegs(holdingRegs);
-    };
+    // Registration adds a further user to the users list with the account's
+    // controllers as the tiles hold them. A further user is registered only
+    // from the users page, so both are built by then; each build wires what
+    // is there.
+    auto *registration = builtPage<RegisterPage>();
+    if (!registration)
+        return;
+    registration->setControllers(builtPage<ControllersPage>());
+    registration->setUsers(builtPage<UsersPage>());
 }
 
-void TfrmMain::addMainTab(Page *page, int tag, const char *picture, const char *name)
+void TfrmMain::lazyTab(const char *name, int tag, const char *picture, const char *text, QStringList classes,
+                       QStringList innerPages, Page *(TfrmMain::*build)(), const char *buildWith)
 {
-    m_pages << page;
+    // The stand-in: the tab's name, tag and accessible name, nothing else.
+    auto *standIn = new Page(m_ctx);
+    standIn->setObjectName(QString::fromLatin1(name));
+    MainTabSlot &slot = addMainTab(standIn, tag, picture, text);
+    slot.classes = std::move(classes);
+    slot.innerPages = std::move(innerPages);
+    slot.build = [this, build] { return (this->*build)(); };
+    slot.buildWith = QString::fromLatin1(buildWith);
+}
+
+TfrmMain::MainTabSlot &TfrmMain::addMainTab(Page *page, int tag, const char *picture, const char *name)
+{
     page->setProperty("tag", tag);
     const QString text = QString::fromUtf8(name);
-    const int index =
-        TabControlMain->addTab(page, PictureList::namedIcon(QString::fromLatin1(picture)), QString());
+    // The picture is made when the tab is first shown (showTabPictures).
+    const int index = TabControlMain->addTab(page, QString());
     TabControlMain->setTabToolTip(index, text);
     // The tab shows a picture only: assistive technology reads its name.
     TabControlMain->tabBar()->setAccessibleTabName(index, text);
     page->setAccessibleName(text);
+    MainTabSlot slot;
+    slot.name = page->objectName();
+    slot.page = page;
+    slot.picture = QString::fromLatin1(picture);
+    m_slots.push_back(std::move(slot));
+    return m_slots.back();
+}
+
+Page *TfrmMain::buildTab(MainTabSlot &slot)
+{
+    if (slot.built)
+        return slot.page;
+    // Tabs that share widgets are built together, in tab order, and told of
+    // what happened before only when all of them are in.
+    std::vector<MainTabSlot *> group;
+    for (MainTabSlot &other : m_slots)
+        if (&other == &slot || (!other.built && !slot.buildWith.isEmpty() && other.name == slot.buildWith))
+            group.push_back(&other);
+    for (MainTabSlot *member : group)
+        member->built = true;
+    for (MainTabSlot *member : group) {
+        MainTabSlot *outer = std::exchange(m_building, member);
+        Page *page = member->build();
+        m_building = outer;
+        member->pages.prepend(page);
+    }
+    for (MainTabSlot *member : group) {
+        // The table of createPages() names every page the tab holds, so a
+        // look-up of any of them builds the tab.
+        assert(listsItsPages(*member));
+        putInPlace(*member);
+    }
+    wireAccounts();
+    // What the other pages were told before, these pages are told now.
+    QPointer<TfrmMain> self(this);
+    for (MainTabSlot *member : group) {
+        replayEvents(member->pages);
+        if (!self)
+            return nullptr;
+    }
+    return slot.page;
+}
+
+bool TfrmMain::listsItsPages(const MainTabSlot &slot)
+{
+    // A page of a class of its own is listed by class, every inner page by name.
+    const auto listed = [&slot](const Page *p) {
+        const QString className = QString::fromLatin1(p->metaObject()->className());
+        return className == QLatin1String("Page") || className == QLatin1String("PageStack") ||
+               slot.classes.contains(className);
+    };
+    const Page *main = slot.pages.value(0);
+    if (!main || main->objectName() != slot.name || !listed(main))
+        return false;
+    for (const Page *p : main->findChildren<Page *>())
+        if (!slot.innerPages.contains(p->objectName()) || !listed(p))
+            return false;
+    return true;
+}
+
+void TfrmMain::putInPlace(MainTabSlot &slot)
+{
+    // The page takes the stand-in's place: same index, tag, picture, names,
+    // visibility and state; the window hears of no change of the current tab.
+    Page *standIn = slot.page;
+    Page *page = slot.pages.value(0);
+    QTabWidget *tabs = TabControlMain;
+    const int index = tabs->indexOf(standIn);
+    const bool current = tabs->currentIndex() == index;
+    {
+        const QSignalBlocker block(tabs);
+        page->setProperty("tag", standIn->property("tag"));
+        page->setAccessibleName(standIn->accessibleName());
+        tabs->insertTab(index, page, tabs->tabIcon(index), QString());
+        tabs->setTabToolTip(index, tabs->tabToolTip(index + 1));
+        tabs->tabBar()->setAccessibleTabName(index, tabs->tabBar()->accessibleTabName(index + 1));
+        tabs->setTabVisible(index, tabs->isTabVisible(index + 1));
+        tabs->setTabEnabled(index, tabs->isTabEnabled(index + 1));
+        if (current)
+            tabs->setCurrentIndex(index);
+        tabs->removeTab(index + 1);
+    }
+    slot.page = page;
+    // Nothing refers to the stand-in any more (no event of its own is under way).
+    delete standIn;
+    translate(page);
+}
+
+void TfrmMain::replayEvents(const QList<QPointer<Page>> &pages)
+{
+    QPointer<TfrmMain> self(this);
+    for (const QPointer<Page> &p : pages) {
+        if (m_accessApplied && p)
+            p->applyAccess();
+        if (m_loggedIn && self && p)
+            p->onLogin();
+        if (m_controllerChanged && self && p)
+            p->onControllerChanged();
+        if (!self)
+            return;
+    }
+}
+
+TfrmMain::MainTabSlot *TfrmMain::slotNamed(const QString &name)
+{
+    for (MainTabSlot &slot : m_slots)
+        if (slot.name == name)
+            return &slot;
+    return nullptr;
+}
+
+void TfrmMain::buildTabOf(const QString &className, const QString &pageName)
+{
+    for (MainTabSlot &slot : m_slots) {
+        if (slot.built)
+            continue;
+        if ((!className.isEmpty() && slot.classes.contains(className)) ||
+            (!pageName.isEmpty() && (slot.name == pageName || slot.innerPages.contains(pageName)))) {
+            buildTab(slot);
+            return;
+        }
+    }
+}
+
+void TfrmMain::showTabPictures()
+{
+    for (MainTabSlot &slot : m_slots) {
+        const int index = slot.picture.isEmpty() ? -1 : TabControlMain->indexOf(slot.page);
+        if (index >= 0 && TabControlMain->isTabVisible(index))
+            TabControlMain->setTabIcon(index, PictureList::namedIcon(std::exchange(slot.picture, QString())));
+    }
+}
+
+QString TfrmMain::mainTabOf(const QString &pageName) const
+{
+    for (const MainTabSlot &slot : m_slots) {
+        if (slot.name == pageName || slot.innerPages.contains(pageName))
+            return slot.name;
+        if (slot.built && slot.page && slot.page->findChild<Page *>(pageName))
+            return slot.name;
+    }
+    return {};
+}
+
+PanelEngine &TfrmMain::panels()
+{
+    if (!m_panels)
+        buildTab(*slotNamed(QStringLiteral("tabOverview")));
+    return *m_panels;
 }
 
 void TfrmMain::buildChrome()

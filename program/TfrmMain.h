@@ -9,13 +9,14 @@
 #include "ui/WindowServices.h"
 
 #include <QMainWindow>
+#include <QPointer>
+#include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 class CoverLayer;
 class DeviceLink;
-class InstallerPage;
-class LoginPage;
 class PanelEngine;
 class QLabel;
 class QTabWidget;
@@ -29,6 +30,13 @@ class TranslationTable;
 // assembly of the pages. Everything else lives in the pages, which reach the
 // window only through WindowServices. The handlers the program is known by
 // stay callable here and are passed on to the page that owns them.
+//
+// Only the login and exit tabs are built with the window. Every other main
+// tab holds a stand-in with its name and tag until it is first shown or first
+// needed (a look-up through page(), a forwarder, a slide to one of its
+// pages); then its page and inner pages are built, take the stand-in's place,
+// and are told what the other pages were told before (login, controller
+// change, access look).
 class TfrmMain : public QMainWindow, public WindowServices {
     Q_OBJECT
 public:
@@ -41,11 +49,22 @@ public:
     SqlConnection &database() { return *m_database; }
     DeviceLink &link() { return *m_link; }
     const SettingsFile &settings() const { return m_settings; }
-    PanelEngine &panels() { return *m_panels; }
-    // The first page of class P (LoginPage, ClockPage ...), or nullptr.
-    template <class P> P *page() const { return findChild<P *>(); }
-    // The main tab or inner page with this object name ("tabOverview", "TabUserUsers" ...), or nullptr.
-    Page *page(const QString &name) const;
+    // The panel engine; it comes with the overview tab, which is built first when needed.
+    PanelEngine &panels();
+    // The first page of class P (LoginPage, ClockPage ...), or nullptr; the
+    // main tab that holds it is built first when it was not yet.
+    template <class P> P *page()
+    {
+        buildTabOf(QString::fromLatin1(P::staticMetaObject.className()), QString());
+        return findChild<P *>();
+    }
+    // The main tab or inner page with this object name ("tabOverview", "TabUserUsers" ...), or nullptr;
+    // built first as above.
+    Page *page(const QString &name);
+    // The main tab that holds, or will hold when built, the page with this
+    // object name (the main tab's own name for a main tab); empty when none
+    // does. Builds nothing.
+    QString mainTabOf(const QString &pageName) const;
 
     // --- Start-up, shutdown, keys ---
     void FormCreate();
@@ -136,28 +155,75 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // A main tab: the page in the tab control (a stand-in until built), the
+    // names of the page classes and inner pages it holds, how it is built
+    // (and the tab built with it, which shares its widgets), and the pages
+    // told of events (the main page first, then its inner pages).
+    struct MainTabSlot {
+        QString name;
+        QStringList classes;
+        QStringList innerPages;
+        std::function<Page *()> build;
+        QString buildWith;
+        QString picture; // the tab's picture until it is first shown
+        QPointer<Page> page;
+        bool built = false;
+        QList<QPointer<Page>> pages;
+    };
+
     void buildChrome();
     void createPages();
-    // The installer's login on the login tab, and the panel refresh's view
-    // of the installer's chosen controller and parameter list.
-    void wireInstaller(LoginPage *login, InstallerPage *installer);
-    // A main tab: its page, its tag (see TabShowTabs), its picture and what it is called.
+    // The builders of the main tabs that are built when first needed.
+    Page *buildRegistration();
+    Page *buildInstaller();
+    Page *buildOverview();
+    Page *buildSettings();
+    Page *buildControllers();
+    Page *buildProfile();
+    // The account pages that refer to one another, as far as they are built.
+    void wireAccounts();
+    // A main tab built with the window: its page, its tag (see TabShowTabs), its picture and what it is
+    // called.
     template <class P> P *mainTab(P *page, int tag, const char *picture, const char *name)
     {
-        addMainTab(page, tag, picture, name);
+        MainTabSlot &slot = addMainTab(page, tag, picture, name);
+        slot.built = true;
+        slot.pages << page;
         return page;
     }
-    // An inner page, after the others of its page control.
+    // A main tab built when first needed: a stand-in holds its place until then.
+    void lazyTab(const char *name, int tag, const char *picture, const char *text, QStringList classes,
+                 QStringList innerPages, Page *(TfrmMain::*build)(), const char *buildWith = "");
+    // An inner page, after the others of its page control (only while its main tab is built).
     template <class P> P *add(PageStack *stack, P *page)
     {
-        m_pages << page;
+        m_building->pages << page;
         return stack->addPage(page);
     }
-    void addMainTab(Page *page, int tag, const char *picture, const char *name);
+    MainTabSlot &addMainTab(Page *page, int tag, const char *picture, const char *name);
+    // Builds the main tab of this slot if it was not yet, puts its page in the
+    // stand-in's place and tells its pages what happened before.
+    Page *buildTab(MainTabSlot &slot);
+    // Whether the slot's table names every page its built tab holds.
+    static bool listsItsPages(const MainTabSlot &slot);
+    // The built page of the slot takes its stand-in's place in the tab control.
+    void putInPlace(MainTabSlot &slot);
+    // The pictures of the tabs shown for the first time.
+    void showTabPictures();
+    // Builds the main tab that holds a page of this class or with this object name.
+    void buildTabOf(const QString &className, const QString &pageName);
+    MainTabSlot *slotNamed(const QString &name);
+    // The main tab's widget in the tab control (the stand-in when not built), or nullptr.
+    Page *mainTabWidget(const QString &name) const;
+    // A page that is already built, never building one.
+    template <class P> P *builtPage() const { return findChild<P *>(); }
     void broadcast(void (Page::*event)());
     // The main tab's page that holds widget, or nullptr.
-    QWidget *mainTabOf(QWidget *widget) const;
+    QWidget *mainTabHolding(QWidget *widget) const;
+    void replayEvents(const QList<QPointer<Page>> &pages);
     void layoutLayers();
+    // After the first paint: the database connection, the poller and the panel refresh.
+    void startWorkers();
     void DatabaseConnectTask();
     void quit(); // CloseProc, stop the workers, end the event loop
 
@@ -170,7 +236,16 @@ private:
     SystemClock m_clock;
     PageContext m_ctx;
     std::unique_ptr<PanelEngine> m_panels;
-    QList<Page *> m_pages; // every page, told of logins, logouts, controller and access changes
+    // Every main tab in tab order; the pages of the built ones are told of
+    // logins, logouts, controller and access changes.
+    std::vector<MainTabSlot> m_slots;
+    MainTabSlot *m_building = nullptr; // the main tab being built
+    // What a page built later is told: a login since the last logout, a
+    // controller change since then, an access look applied.
+    bool m_loggedIn = false;
+    bool m_controllerChanged = false;
+    bool m_accessApplied = false;
+    bool m_workersStarted = false;
     std::thread m_databaseTask;
     bool m_databaseTaskDone = false;
     bool m_workersStopped = false;

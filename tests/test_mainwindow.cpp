@@ -60,6 +60,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -168,6 +169,10 @@ private slots:
     void databaseFailureAtStart();
     void tabSets_data();
     void tabSets();
+    void tabSetMakesOnlyItsTabCurrent_data();
+    void tabSetMakesOnlyItsTabCurrent();
+    void pagesBuiltLateShowWhatHappenedBefore();
+    void databaseConnectsAfterTheFirstPaint();
     void tabColourMarksAndUnmarks();
     void restrictedLook();
     void escapeWalksBack();
@@ -375,6 +380,146 @@ void TestMainWindow::tabSets()
         QCOMPARE(w->currentMainTab(), active);
 }
 
+void TestMainWindow::tabSetMakesOnlyItsTabCurrent_data()
+{
+    // The window's tags in tab order: login 1, registration 3, installer 6,
+    // overview, settings, controllers, profile 2, exit 7; the overview (3) is current.
+    QTest::addColumn<int>("set");
+    QTest::addColumn<QList<int>>("madeCurrent");
+    QTest::newRow("17") << 17 << QList<int>{0};
+    QTest::newRow("27") << 27 << QList<int>{6};
+    QTest::newRow("37") << 37 << QList<int>{1};
+    QTest::newRow("267") << 267 << QList<int>{6};
+    QTest::newRow("72 (digits from the right)") << 72 << QList<int>{7};
+    QTest::newRow("0") << 0 << QList<int>{};
+    QTest::newRow("negative") << -27 << QList<int>{};
+}
+
+void TestMainWindow::tabSetMakesOnlyItsTabCurrent()
+{
+    // A tab made current is shown and laid out: a tab set makes current only
+    // the tab that ends current, and no other on its way.
+    QFETCH(int, set);
+    QFETCH(QList<int>, madeCurrent);
+    QTabWidget tabs;
+    for (int tag : {1, 3, 6, 2, 2, 2, 2, 7}) {
+        auto *page = new QWidget;
+        page->setProperty("tag", tag);
+        tabs.addTab(page, QString::number(tag));
+    }
+    tabs.setCurrentIndex(3);
+    tabs.show();
+    QSignalSpy changes(&tabs, &QTabWidget::currentChanged);
+    TabShowTabs(&tabs, set);
+    QList<int> indexes;
+    for (const QList<QVariant> &change : std::as_const(changes))
+        indexes << change.at(0).toInt();
+    QCOMPARE(indexes, madeCurrent);
+    if (!madeCurrent.isEmpty())
+        QCOMPARE(tabs.currentIndex(), madeCurrent.last());
+}
+
+namespace {
+
+// What a further user's login shows across the pages.
+QStringList furtherUserLook(TfrmMain &w)
+{
+    QStringList look;
+    const auto tileNames = [](const ControllersPage::TDevices &tiles) {
+        QStringList names;
+        for (TDevice *tile : tiles)
+            names << tile->Name;
+        return names.join(u',');
+    };
+    ControllersPage *controllers = w.page<ControllersPage>();
+    look << QStringLiteral("tabs: ") + visibleTabs(w.TabControlMain).join(u',')
+         << QStringLiteral("profile: ") + w.page<ProfilePage>()->lblPUsername->text()
+         << QStringLiteral("badge hidden: %1").arg(w.page<ProfilePage>()->GlyphProfileIsAdmin->isHidden())
+         << QStringLiteral("users: ") + userNames(w).join(u',')
+         << QStringLiteral("user count: ") + w.page<UsersPage>()->lblPNumUsers->text()
+         << QStringLiteral("new user hidden: %1").arg(w.page<UsersPage>()->btnPCreateNewUser->isHidden())
+         << QStringLiteral("clock setting hidden: %1").arg(w.page<ClockPage>()->PanelSynchronize->isHidden())
+         << QStringLiteral("schedule form hidden: %1")
+                .arg(w.page<SchedulePage>()
+                         ->findChild<QWidget *>(QStringLiteral("PanelSetTimerContainer"))
+                         ->isHidden())
+         << QStringLiteral("adding controllers hidden: %1")
+                .arg(w.page<UserDevicesPage>()
+                         ->findChild<QWidget *>(QStringLiteral("LayoutDevicesAddNew"))
+                         ->isHidden())
+         << QStringLiteral("tiles: ") + tileNames(controllers->DeviceTiles())
+         << QStringLiteral("profile tiles: ") + tileNames(controllers->UserDeviceTiles())
+         << QStringLiteral("profile list rows: %1")
+                .arg(w.page<UserDevicesPage>()
+                         ->findChild<ListBox *>(QStringLiteral("ListBoxUserDevices"))
+                         ->count())
+         << QStringLiteral("overview: ") + w.page<OverviewPage>()->lblPDeviceName->text();
+    return look;
+}
+
+} // namespace
+
+void TestMainWindow::pagesBuiltLateShowWhatHappenedBefore()
+{
+    Fixture f;
+    QVERIFY(f.broker.start());
+    const auto logIn = [](TfrmMain &w) {
+        LoginPage *login = w.page<LoginPage>();
+        login->editLoginUsernameEnter->setText(QStringLiteral("marija"));
+        login->editLoginPasswordEnter->setText(QStringLiteral("demo1234"));
+        QTest::mouseClick(login->btnLogin, Qt::LeftButton);
+        QCOMPARE(w.state().LoginMode, 1);
+    };
+
+    // Built early: every page looked up before the login.
+    QStringList early;
+    {
+        auto w = f.start();
+        QTRY_VERIFY(w->databaseTaskDone());
+        furtherUserLook(*w);
+        logIn(*w);
+        early = furtherUserLook(*w);
+    }
+
+    // Built late: only the login and exit tabs are there before the first
+    // paint; the login builds what it shows, and every other page, first
+    // looked up after the login, shows the same as one built early.
+    auto w = f.start();
+    QTRY_VERIFY(w->databaseTaskDone());
+    QCOMPARE(w->TabControlMain->count(), 8);
+    QVERIFY(w->findChild<LoginPage *>());
+    QVERIFY(w->findChild<ExitPage *>());
+    QVERIFY(!w->findChild<RegisterPage *>());
+    QVERIFY(!w->findChild<InstallerPage *>());
+    QVERIFY(!w->findChild<OverviewPage *>());
+    QVERIFY(!w->findChild<SettingsPage *>());
+    QVERIFY(!w->findChild<ControllersPage *>());
+    QVERIFY(!w->findChild<ProfilePage *>());
+    logIn(*w);
+    QVERIFY(w->findChild<OverviewPage *>());
+    QVERIFY(!w->findChild<ProfilePage *>());
+    QVERIFY(!w->findChild<ControllersPage *>());
+    const QStringList late = furtherUserLook(*w);
+    QCOMPARE(late, early);
+    QVERIFY(late.contains(QStringLiteral("profile: marija")));
+    QVERIFY(late.contains(QStringLiteral("new user hidden: 1")));
+    QVERIFY(late.contains(QStringLiteral("users: demo,marija")));
+    QVERIFY(late.contains(QStringLiteral("profile list rows: 2")));
+}
+
+void TestMainWindow::databaseConnectsAfterTheFirstPaint()
+{
+    // Nothing but the window itself before its first frame: a window never
+    // shown does not connect to the database.
+    Fixture f;
+    TfrmMain w(f.config(), f.settingsPath);
+    QVERIFY(w.isLoadingShown());
+    QVERIFY(!QTest::qWaitFor([&] { return w.databaseTaskDone(); }, 1000));
+    w.show();
+    QTRY_VERIFY(w.databaseTaskDone());
+    QVERIFY(!w.isLoadingShown());
+}
+
 void TestMainWindow::tabColourMarksAndUnmarks()
 {
     MarkableTabWidget tabs;
@@ -393,10 +538,12 @@ void TestMainWindow::restrictedLook()
     Fixture f;
     auto w = f.start();
     QTRY_VERIFY(w->databaseTaskDone());
-    QWidget *administratorOnly[] = {w->page<UsersPage>()->btnPCreateNewUser,
-                                    w->findChild<QWidget *>(QStringLiteral("PanelSetTimerContainer")),
-                                    w->page<ClockPage>()->PanelSynchronize,
-                                    w->findChild<QWidget *>(QStringLiteral("LayoutDevicesAddNew"))};
+    // Reached through the window, which builds each page as a person's visit would.
+    QWidget *administratorOnly[] = {
+        w->page<UsersPage>()->btnPCreateNewUser,
+        w->page<SchedulePage>()->findChild<QWidget *>(QStringLiteral("PanelSetTimerContainer")),
+        w->page<ClockPage>()->PanelSynchronize,
+        w->page<UserDevicesPage>()->findChild<QWidget *>(QStringLiteral("LayoutDevicesAddNew"))};
     for (int level : {1, 0, -1}) {
         w->state().ActiveUser.AccessLvl = level;
         w->AccessChangeLook();
@@ -525,7 +672,10 @@ void TestMainWindow::namesForAssistiveTechnology()
     QCOMPARE(tabs, (QStringList{"Најава", "Регистрација", "Мајстор", "Преглед", "Подесувања", "Уреди",
                                 "Профил", "Излез"}));
 
-    // Every button without a caption says what it does.
+    // Every button without a caption says what it does (on every page, each
+    // built through the window).
+    for (int i = 0; i < w->TabControlMain->count(); ++i)
+        QVERIFY(w->page(w->TabControlMain->widget(i)->objectName()));
     QStringList unnamed;
     for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
         if (b->text().isEmpty() && accessibleText(b).isEmpty())

@@ -33,7 +33,9 @@ bool isPictureName(const QString &name)
     return true;
 }
 
-QPixmap renderPicture(const QString &path, QSize size)
+// Draws the picture at path into a new pixmap of size (device pixels at the
+// screen's ratio); null when there is nothing to draw.
+QPixmap drawPicture(const QString &path, QSize size)
 {
     // A QPixmap needs the GUI application; without one there is nothing to draw on.
     if (path.isEmpty() || size.isEmpty() || !qGuiApp)
@@ -42,11 +44,6 @@ QPixmap renderPicture(const QString &path, QSize size)
     const QSize deviceSize = (QSizeF(size) * ratio).toSize();
     if (deviceSize.isEmpty() || qint64(deviceSize.width()) * deviceSize.height() > kMaxDevicePixels)
         return {};
-
-    const QString key =
-        QStringLiteral("%1|%2|%3|%4").arg(path).arg(size.width()).arg(size.height()).arg(ratio);
-    if (const QPixmap *cached = renderedPictures().object(key))
-        return *cached;
 
     QSvgRenderer renderer(path);
     if (!renderer.isValid())
@@ -62,8 +59,23 @@ QPixmap renderPicture(const QString &path, QSize size)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
     }
+    return pixmap;
+}
 
-    const qint64 costKb = qint64(deviceSize.width()) * deviceSize.height() * 4 / 1024 + 1;
+QPixmap renderPicture(const QString &path, QSize size)
+{
+    if (path.isEmpty() || size.isEmpty() || !qGuiApp)
+        return {};
+    const qreal ratio = qGuiApp->devicePixelRatio();
+    const QString key =
+        QStringLiteral("%1|%2|%3|%4").arg(path).arg(size.width()).arg(size.height()).arg(ratio);
+    if (const QPixmap *cached = renderedPictures().object(key))
+        return *cached;
+
+    const QPixmap pixmap = drawPicture(path, size);
+    if (pixmap.isNull())
+        return {};
+    const qint64 costKb = qint64(pixmap.width()) * pixmap.height() * 4 / 1024 + 1;
     renderedPictures().insert(key, new QPixmap(pixmap), costKb);
     return pixmap;
 }
@@ -131,6 +143,11 @@ QString PictureList::namedResourcePath(const QString &name)
 QPixmap PictureList::named(const QString &name, QSize size)
 {
     return renderPicture(namedResourcePath(name), size);
+}
+
+QPixmap PictureList::drawNamed(const QString &name, QSize size)
+{
+    return drawPicture(namedResourcePath(name), size);
 }
 
 QIcon PictureList::namedIcon(const QString &name)

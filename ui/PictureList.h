@@ -38,6 +38,8 @@ public:
     // "title-close", "logo"); null when unknown. Names are lower-case letters,
     // digits and '-'.
     static QPixmap named(const QString &name, QSize size);
+    // The same picture drawn anew and not kept: for a picture used once.
+    static QPixmap drawNamed(const QString &name, QSize size);
     static QIcon namedIcon(const QString &name);
     static QString namedResourcePath(const QString &name); // ":/pictures/named/....svg" or empty
 

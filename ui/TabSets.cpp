@@ -2,6 +2,7 @@
 
 #include "ui/MarkableTabWidget.h"
 
+#include <QList>
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
@@ -34,20 +35,39 @@ void TabShowTabs(QTabWidget *TabCtrl, int TabTag)
     // while the tabs change.
     TabCtrl->setProperty(setProperty, TabTag);
     // Each decimal digit of TabTag is the tag of tabs to show, taken from the
-    // right; the active tab ends as the last tab whose tag is the leftmost digit.
-    for (int i = 0; i < TabCtrl->count(); ++i) {
-        TabCtrl->setTabVisible(i, false);
-        TabCtrl->setTabEnabled(i, TabInSet(TabCtrl, i));
+    // right; the active tab ends as the last tab whose tag is the leftmost
+    // digit (of the digits that have tabs). That tab is made current first,
+    // then the others are shown and hidden, so no other tab is made current,
+    // and no other page laid out, on the way. A tab outside the set is
+    // disabled as well as hidden, so neither keys nor assistive technology
+    // reach it.
+    QList<int> digits; // from the left
+    for (int rest = TabTag; rest > 0; rest /= 10)
+        digits.prepend(rest % 10);
+    int current = -1;
+    for (int digit : std::as_const(digits)) {
+        for (int i = 0; i < TabCtrl->count(); ++i)
+            if (tabTag(TabCtrl->widget(i)) == digit)
+                current = i;
+        if (current >= 0)
+            break;
     }
-    while (TabTag > 0) {
-        const int digit = TabTag % 10;
-        for (int i = 0; i < TabCtrl->count(); ++i) {
-            if (tabTag(TabCtrl->widget(i)) == digit) {
-                TabCtrl->setTabVisible(i, true);
-                TabCtrl->setCurrentIndex(i);
-            }
-        }
-        TabTag /= 10;
+    if (current >= 0) {
+        TabCtrl->setTabEnabled(current, true);
+        TabCtrl->setTabVisible(current, true);
+        TabCtrl->setCurrentIndex(current);
+    }
+    for (int i = 0; i < TabCtrl->count(); ++i) {
+        if (i == TabCtrl->currentIndex())
+            continue;
+        const bool inSet = TabInSet(TabCtrl, i);
+        TabCtrl->setTabVisible(i, inSet);
+        TabCtrl->setTabEnabled(i, inSet);
+    }
+    // The current tab last: hidden only when no tab of the set is shown.
+    if (current < 0 && TabCtrl->currentIndex() >= 0) {
+        TabCtrl->setTabVisible(TabCtrl->currentIndex(), false);
+        TabCtrl->setTabEnabled(TabCtrl->currentIndex(), false);
     }
 }
 

@@ -131,11 +131,11 @@ void ScreenshotTour::closeWindow(std::unique_ptr<TfrmMain> &window)
 
 QString ScreenshotTour::missing(TfrmMain &window, const TourStop &stop) const
 {
-    Page *tab = window.page(stop.mainTab);
-    if (!tab || window.TabControlMain->indexOf(tab) < 0)
+    // Asked without building anything: each page is built when the tour
+    // first goes there, as it is when a person does.
+    if (window.mainTabOf(stop.mainTab) != stop.mainTab)
         return QStringLiteral("the window has no tab %1").arg(stop.mainTab);
-    Page *target = stop.innerPage.isEmpty() ? tab : window.page(stop.innerPage);
-    if (!target || (target != tab && !tab->isAncestorOf(target)))
+    if (!stop.innerPage.isEmpty() && window.mainTabOf(stop.innerPage) != stop.mainTab)
         return QStringLiteral("the window has no page %1 in %2").arg(stop.innerPage, stop.mainTab);
     return {};
 }
@@ -200,9 +200,12 @@ bool ScreenshotTour::installerLogIn(TfrmMain &window, QString *why)
     if (!waitForFirstAnswers(window, why))
         return false;
     ParametersPage *parameters = installer->parametersPage;
-    if (!waitFor([&] { return parameters->rowCount() > 0 && parameters->Registers[0] &&
-                              !parameters->Registers[0]->valueText().isEmpty(); },
-                 m_waitMs)) {
+    if (!waitFor(
+            [&] {
+                return parameters->rowCount() > 0 && parameters->Registers[0] &&
+                       !parameters->Registers[0]->valueText().isEmpty();
+            },
+            m_waitMs)) {
         *why = QStringLiteral("no parameters with values");
         return false;
     }
