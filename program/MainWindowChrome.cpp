@@ -207,7 +207,20 @@ void TfrmMain::AccessChangeLook()
 // clang-format off
 void TfrmMain::showMainTabs(int TabTag) { TabShowTabs(TabControlMain, TabTag); showTabPictures(); }
 void TfrmMain::translate(QWidget *root) { applyTranslation(*Lang, root); }
-void TfrmMain::loggedIn() { m_loggedIn = true; m_controllerChanged = false; broadcast(&Page::onLogin); }
+void TfrmMain::loggedIn()
+{
+    // The login fills the account's controller tiles and users list while its
+    // database answers: the controllers tab, and the profile tab built with
+    // it, are built now and hear of the login with the others, so they show
+    // what the login read even if the database is gone when they are opened.
+    QPointer<TfrmMain> self(this);
+    buildTab(*slotNamed(QStringLiteral("tabDevices")));
+    if (!self)
+        return;
+    m_loggedIn = true;
+    m_controllerChanged = false;
+    broadcast(&Page::onLogin);
+}
 void TfrmMain::loggedOut() { m_loggedIn = false; m_controllerChanged = false; broadcast(&Page::onLogout); }
 void TfrmMain::controllerChanged() { m_controllerChanged = true; broadcast(&Page::onControllerChanged); }
 void TfrmMain::ImageBorderMinimizeClick() { showMinimized(); }

@@ -482,8 +482,9 @@ void TestMainWindow::pagesBuiltLateShowWhatHappenedBefore()
     }
 
     // Built late: only the login and exit tabs are there before the first
-    // paint; the login builds what it shows, and every other page, first
-    // looked up after the login, shows the same as one built early.
+    // paint; the login builds what it shows and the tabs whose lists it
+    // fills (controllers, profile), and every other page, first looked up
+    // after the login, shows the same as one built early.
     auto w = f.start();
     QTRY_VERIFY(w->databaseTaskDone());
     QCOMPARE(w->TabControlMain->count(), 8);
@@ -497,8 +498,10 @@ void TestMainWindow::pagesBuiltLateShowWhatHappenedBefore()
     QVERIFY(!w->findChild<ProfilePage *>());
     logIn(*w);
     QVERIFY(w->findChild<OverviewPage *>());
-    QVERIFY(!w->findChild<ProfilePage *>());
-    QVERIFY(!w->findChild<ControllersPage *>());
+    QVERIFY(w->findChild<ProfilePage *>());
+    QVERIFY(w->findChild<ControllersPage *>());
+    QVERIFY(!w->findChild<RegisterPage *>());
+    QVERIFY(!w->findChild<InstallerPage *>());
     const QStringList late = furtherUserLook(*w);
     QCOMPARE(late, early);
     QVERIFY(late.contains(QStringLiteral("profile: marija")));
