@@ -65,7 +65,9 @@ void ListBox::orderFocusByRows()
     for (int i = 0; i < count(); ++i) {
         const QList<QWidget *> controls = item(i)->findChildren<QWidget *>();
         for (QWidget *control : controls) {
-            if ((control->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || control->focusProxy())
+            // A combo box's popup list is a window of its own, not a stop of the row.
+            if ((control->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || control->focusProxy() ||
+                control->window() != window())
                 continue;
             QWidget::setTabOrder(previous, control);
             previous = control;
