@@ -31,24 +31,16 @@
 
 Page *TfrmMain::page(const QString &name)
 {
-    if (!TabControlMain)
+    if (!TabControlMain || !m_tabs)
         return nullptr;
-    buildTabOf(QString(), name);
+    m_tabs->buildHolding(QString(), name);
     return TabControlMain->findChild<Page *>(name);
-}
-
-Page *TfrmMain::mainTabWidget(const QString &name) const
-{
-    for (int i = 0; TabControlMain && i < TabControlMain->count(); ++i)
-        if (TabControlMain->widget(i)->objectName() == name)
-            return qobject_cast<Page *>(TabControlMain->widget(i));
-    return nullptr;
 }
 
 void TfrmMain::setMainTab(const QString &tabName)
 {
     // A tab outside the tab set shown is never made current (nor built for it).
-    Page *tab = mainTabWidget(tabName);
+    Page *tab = (m_tabs ? m_tabs->tabPage(tabName) : nullptr);
     if (!tab || !TabInSet(TabControlMain, TabControlMain->indexOf(tab)))
         return;
     if (Page *built = page(tabName))
@@ -58,7 +50,7 @@ void TfrmMain::setMainTab(const QString &tabName)
 void TfrmMain::setMainTabTag(const QString &tabName, int tag)
 {
     // The tag belongs to the tab: a tab not built yet keeps it on its stand-in.
-    Page *tab = mainTabWidget(tabName);
+    Page *tab = (m_tabs ? m_tabs->tabPage(tabName) : nullptr);
     const int index = tab ? TabControlMain->indexOf(tab) : -1;
     if (index < 0)
         return;
@@ -94,13 +86,12 @@ void TfrmMain::slideTo(const QString &pageName)
         if (QWidget *holder = mainTabHolding(inner))
             tabName = holder->objectName();
     }
-    const Page *tab = tabName.isEmpty() ? nullptr : mainTabWidget(tabName);
+    const Page *tab = tabName.isEmpty() ? nullptr : (m_tabs ? m_tabs->tabPage(tabName) : nullptr);
     if (!tab || !TabInSet(TabControlMain, TabControlMain->indexOf(tab)))
         return;
     // The first page of a tab not built yet: where the tab starts when it is built.
-    for (const MainTabSlot &slot : m_slots)
-        if (!slot.built && slot.innerPages.value(0) == pageName)
-            return;
+    if (m_tabs->startsUnbuiltTab(pageName))
+        return;
     if (Page *target = page(pageName)) {
         for (QWidget *w = target->parentWidget(); w; w = w->parentWidget()) {
             if (auto *stack = qobject_cast<PageStack *>(w)) {
@@ -121,9 +112,7 @@ void TfrmMain::broadcast(void (Page::*event)())
     // A page may show a message, and the window may be gone when it returns.
     // Tabs not built yet are told when they are built (replayEvents).
     QPointer<TfrmMain> self(this);
-    QList<QPointer<Page>> pages;
-    for (const MainTabSlot &slot : m_slots)
-        pages << slot.pages;
+    const QList<QPointer<Page>> pages = m_tabs ? m_tabs->pages() : QList<QPointer<Page>>();
     for (const QPointer<Page> &p : pages) {
         if (!self)
             return;
@@ -137,14 +126,12 @@ void TfrmMain::TabControlMainChange()
     // A tab made current by the tab strip itself (a click, a key, a tab set)
     // is built before the next paint shows it, if it is still current then: a
     // tab set that passes over a tab on its way to another builds nothing.
-    if (MainTabSlot *slot = slotNamed(currentMainTab()); slot && !slot->built) {
+    if (const QString name = currentMainTab(); m_tabs && m_tabs->tabPage(name) && !m_tabs->isBuilt(name)) {
         QMetaObject::invokeMethod(
             this,
-            [this, name = slot->name] {
-                if (MainTabSlot *slot = slotNamed(name); slot && !slot->built && currentMainTab() == name) {
-                    buildTab(*slot);
+            [this, name] {
+                if (!m_tabs->isBuilt(name) && currentMainTab() == name && m_tabs->build(name))
                     TabControlMainChange();
-                }
             },
             Qt::QueuedConnection);
         return;
@@ -198,14 +185,14 @@ void TfrmMain::AccessChangeLook()
 {
     // The settings tab leaves the tab sets of a further user: its page hears
     // of the look at once, built for it if it was not yet.
-    buildTab(*slotNamed(QStringLiteral("tabSettings")));
+    m_tabs->build(QStringLiteral("tabSettings"));
     m_accessApplied = true;
     broadcast(&Page::applyAccess);
 }
 
 // --- One-line services, and the handlers of the pages, passed on ---
 // clang-format off
-void TfrmMain::showMainTabs(int TabTag) { TabShowTabs(TabControlMain, TabTag); showTabPictures(); }
+void TfrmMain::showMainTabs(int TabTag) { TabShowTabs(TabControlMain, TabTag); m_tabs->showPictures(); }
 void TfrmMain::translate(QWidget *root) { applyTranslation(*Lang, root); }
 void TfrmMain::loggedIn()
 {
@@ -214,7 +201,7 @@ void TfrmMain::loggedIn()
     // it, are built now and hear of the login with the others, so they show
     // what the login read even if the database is gone when they are opened.
     QPointer<TfrmMain> self(this);
-    buildTab(*slotNamed(QStringLiteral("tabDevices")));
+    m_tabs->build(QStringLiteral("tabDevices"));
     if (!self)
         return;
     m_loggedIn = true;

@@ -38,11 +38,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <cassert>
 #include <utility>
 
 TfrmMain::TfrmMain(const DeploymentConfig &config, QString settingsPath, QWidget *parent)
@@ -69,7 +67,7 @@ TfrmMain::~TfrmMain()
     // the tab control below, while everything their context names still
     // exists; the list that tells them of events is emptied first.
     m_panels.reset();
-    m_slots.clear();
+    m_tabs.reset();
     // This window's event filter must not see the widgets it watches while
     // they go (it would ask a half-destroyed tab control for its tab bar).
     panelbackground->removeEventFilter(this);
@@ -86,7 +84,8 @@ void TfrmMain::createPages()
     // control in order, and Escape leads back to the first of them. The
     // keyboard order follows this order too. Only the login and exit tabs
     // are built now: the first paint needs no other.
-    m_slots.reserve(8);
+    m_tabs = std::make_unique<MainTabs>(
+        TabControlMain, [this](const std::vector<MainTabs::Tab *> &group) { return tabsBuilt(group); });
     auto *login = mainTab(new LoginPage(m_ctx), 1, "tab-login", "Најава");
     lazyTab("tabRegister", 3, "tab-register", "Регистрација", {"RegisterPage"}, {},
             &TfrmMain::buildRegistration);
@@ -193,7 +192,7 @@ Page *TfrmMain::buildProfile()
     // The profile's controllers page shows tiles that the controllers tab
     // makes: the two tabs are built together, the controllers tab first.
     auto *controllers =
-        static_cast<ControllersPage *>(slotNamed(QStringLiteral("tabDevices"))->pages.value(0).data());
+        static_cast<ControllersPage *>(m_tabs->mainPage(QStringLiteral("tabDevices")));
     auto *user = new PageStack(m_ctx, "TabUser", "TabControlUser");
     auto *profile = add(user, new ProfilePage(m_ctx));
     auto *users = add(user, new UsersPage(m_ctx));
@@ -233,109 +232,23 @@ void TfrmMain::lazyTab(const char *name, int tag, const char *picture, const cha
     // The stand-in: the tab's name, tag and accessible name, nothing else.
     auto *standIn = new Page(m_ctx);
     standIn->setObjectName(QString::fromLatin1(name));
-    MainTabSlot &slot = addMainTab(standIn, tag, picture, text);
-    slot.classes = std::move(classes);
-    slot.innerPages = std::move(innerPages);
-    slot.build = [this, build] { return (this->*build)(); };
-    slot.buildWith = QString::fromLatin1(buildWith);
+    m_tabs->addLazy(standIn, tag, picture, text, std::move(classes), std::move(innerPages),
+                    [this, build] { return (this->*build)(); }, buildWith);
 }
 
-TfrmMain::MainTabSlot &TfrmMain::addMainTab(Page *page, int tag, const char *picture, const char *name)
+bool TfrmMain::tabsBuilt(const std::vector<MainTabs::Tab *> &group)
 {
-    page->setProperty("tag", tag);
-    const QString text = QString::fromUtf8(name);
-    // The picture is made when the tab is first shown (showTabPictures).
-    const int index = TabControlMain->addTab(page, QString());
-    TabControlMain->setTabToolTip(index, text);
-    // The tab shows a picture only: assistive technology reads its name.
-    TabControlMain->tabBar()->setAccessibleTabName(index, text);
-    page->setAccessibleName(text);
-    MainTabSlot slot;
-    slot.name = page->objectName();
-    slot.page = page;
-    slot.picture = QString::fromLatin1(picture);
-    m_slots.push_back(std::move(slot));
-    return m_slots.back();
-}
-
-Page *TfrmMain::buildTab(MainTabSlot &slot)
-{
-    if (slot.built)
-        return slot.page;
-    // Tabs that share widgets are built together, in tab order, and told of
-    // what happened before only when all of them are in.
-    std::vector<MainTabSlot *> group;
-    for (MainTabSlot &other : m_slots)
-        if (&other == &slot || (!other.built && !slot.buildWith.isEmpty() && other.name == slot.buildWith))
-            group.push_back(&other);
-    for (MainTabSlot *member : group)
-        member->built = true;
-    for (MainTabSlot *member : group) {
-        MainTabSlot *outer = std::exchange(m_building, member);
-        Page *page = member->build();
-        m_building = outer;
-        member->pages.prepend(page);
-    }
-    for (MainTabSlot *member : group) {
-        // The table of createPages() names every page the tab holds, so a
-        // look-up of any of them builds the tab.
-        assert(listsItsPages(*member));
-        putInPlace(*member);
-    }
+    for (const MainTabs::Tab *tab : group)
+        translate(tab->page);
     wireAccounts();
     // What the other pages were told before, these pages are told now.
     QPointer<TfrmMain> self(this);
-    for (MainTabSlot *member : group) {
-        replayEvents(member->pages);
+    for (const MainTabs::Tab *tab : group) {
+        replayEvents(tab->pages);
         if (!self)
-            return nullptr;
-    }
-    return slot.page;
-}
-
-bool TfrmMain::listsItsPages(const MainTabSlot &slot)
-{
-    // A page of a class of its own is listed by class, every inner page by name.
-    const auto listed = [&slot](const Page *p) {
-        const QString className = QString::fromLatin1(p->metaObject()->className());
-        return className == QLatin1String("Page") || className == QLatin1String("PageStack") ||
-               slot.classes.contains(className);
-    };
-    const Page *main = slot.pages.value(0);
-    if (!main || main->objectName() != slot.name || !listed(main))
-        return false;
-    for (const Page *p : main->findChildren<Page *>())
-        if (!slot.innerPages.contains(p->objectName()) || !listed(p))
             return false;
-    return true;
-}
-
-void TfrmMain::putInPlace(MainTabSlot &slot)
-{
-    // The page takes the stand-in's place: same index, tag, picture, names,
-    // visibility and state; the window hears of no change of the current tab.
-    Page *standIn = slot.page;
-    Page *page = slot.pages.value(0);
-    QTabWidget *tabs = TabControlMain;
-    const int index = tabs->indexOf(standIn);
-    const bool current = tabs->currentIndex() == index;
-    {
-        const QSignalBlocker block(tabs);
-        page->setProperty("tag", standIn->property("tag"));
-        page->setAccessibleName(standIn->accessibleName());
-        tabs->insertTab(index, page, tabs->tabIcon(index), QString());
-        tabs->setTabToolTip(index, tabs->tabToolTip(index + 1));
-        tabs->tabBar()->setAccessibleTabName(index, tabs->tabBar()->accessibleTabName(index + 1));
-        tabs->setTabVisible(index, tabs->isTabVisible(index + 1));
-        tabs->setTabEnabled(index, tabs->isTabEnabled(index + 1));
-        if (current)
-            tabs->setCurrentIndex(index);
-        tabs->removeTab(index + 1);
     }
-    slot.page = page;
-    // Nothing refers to the stand-in any more (no event of its own is under way).
-    delete standIn;
-    translate(page);
+    return true;
 }
 
 void TfrmMain::replayEvents(const QList<QPointer<Page>> &pages)
@@ -353,51 +266,15 @@ void TfrmMain::replayEvents(const QList<QPointer<Page>> &pages)
     }
 }
 
-TfrmMain::MainTabSlot *TfrmMain::slotNamed(const QString &name)
-{
-    for (MainTabSlot &slot : m_slots)
-        if (slot.name == name)
-            return &slot;
-    return nullptr;
-}
-
-void TfrmMain::buildTabOf(const QString &className, const QString &pageName)
-{
-    for (MainTabSlot &slot : m_slots) {
-        if (slot.built)
-            continue;
-        if ((!className.isEmpty() && slot.classes.contains(className)) ||
-            (!pageName.isEmpty() && (slot.name == pageName || slot.innerPages.contains(pageName)))) {
-            buildTab(slot);
-            return;
-        }
-    }
-}
-
-void TfrmMain::showTabPictures()
-{
-    for (MainTabSlot &slot : m_slots) {
-        const int index = slot.picture.isEmpty() ? -1 : TabControlMain->indexOf(slot.page);
-        if (index >= 0 && TabControlMain->isTabVisible(index))
-            TabControlMain->setTabIcon(index, PictureList::namedIcon(std::exchange(slot.picture, QString())));
-    }
-}
-
 QString TfrmMain::mainTabOf(const QString &pageName) const
 {
-    for (const MainTabSlot &slot : m_slots) {
-        if (slot.name == pageName || slot.innerPages.contains(pageName))
-            return slot.name;
-        if (slot.built && slot.page && slot.page->findChild<Page *>(pageName))
-            return slot.name;
-    }
-    return {};
+    return m_tabs ? m_tabs->tabOf(pageName) : QString();
 }
 
 PanelEngine &TfrmMain::panels()
 {
     if (!m_panels)
-        buildTab(*slotNamed(QStringLiteral("tabOverview")));
+        m_tabs->build(QStringLiteral("tabOverview"));
     return *m_panels;
 }
 

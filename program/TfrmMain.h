@@ -4,6 +4,7 @@
 #include "foundation/DeploymentConfig.h"
 #include "foundation/SettingsFile.h"
 #include "foundation/SharedState.h"
+#include "program/MainTabs.h"
 #include "ui/PageContext.h"
 #include "ui/PageStack.h"
 #include "ui/WindowServices.h"
@@ -55,7 +56,8 @@ public:
     // main tab that holds it is built first when it was not yet.
     template <class P> P *page()
     {
-        buildTabOf(QString::fromLatin1(P::staticMetaObject.className()), QString());
+        if (m_tabs)
+            m_tabs->buildHolding(QString::fromLatin1(P::staticMetaObject.className()), QString());
         return findChild<P *>();
     }
     // The main tab or inner page with this object name ("tabOverview", "TabUserUsers" ...), or nullptr;
@@ -155,22 +157,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    // A main tab: the page in the tab control (a stand-in until built), the
-    // names of the page classes and inner pages it holds, how it is built
-    // (and the tab built with it, which shares its widgets), and the pages
-    // told of events (the main page first, then its inner pages).
-    struct MainTabSlot {
-        QString name;
-        QStringList classes;
-        QStringList innerPages;
-        std::function<Page *()> build;
-        QString buildWith;
-        QString picture; // the tab's picture until it is first shown
-        QPointer<Page> page;
-        bool built = false;
-        QList<QPointer<Page>> pages;
-    };
-
     void buildChrome();
     void createPages();
     // The builders of the main tabs that are built when first needed.
@@ -186,9 +172,7 @@ private:
     // called.
     template <class P> P *mainTab(P *page, int tag, const char *picture, const char *name)
     {
-        MainTabSlot &slot = addMainTab(page, tag, picture, name);
-        slot.built = true;
-        slot.pages << page;
+        m_tabs->add(page, tag, picture, name);
         return page;
     }
     // A main tab built when first needed: a stand-in holds its place until then.
@@ -197,24 +181,12 @@ private:
     // An inner page, after the others of its page control (only while its main tab is built).
     template <class P> P *add(PageStack *stack, P *page)
     {
-        m_building->pages << page;
+        m_tabs->addInner(page);
         return stack->addPage(page);
     }
-    MainTabSlot &addMainTab(Page *page, int tag, const char *picture, const char *name);
-    // Builds the main tab of this slot if it was not yet, puts its page in the
-    // stand-in's place and tells its pages what happened before.
-    Page *buildTab(MainTabSlot &slot);
-    // Whether the slot's table names every page its built tab holds.
-    static bool listsItsPages(const MainTabSlot &slot);
-    // The built page of the slot takes its stand-in's place in the tab control.
-    void putInPlace(MainTabSlot &slot);
-    // The pictures of the tabs shown for the first time.
-    void showTabPictures();
-    // Builds the main tab that holds a page of this class or with this object name.
-    void buildTabOf(const QString &className, const QString &pageName);
-    MainTabSlot *slotNamed(const QString &name);
-    // The main tab's widget in the tab control (the stand-in when not built), or nullptr.
-    Page *mainTabWidget(const QString &name) const;
+    // The main tabs just built: translated, wired, and told what the other
+    // pages were told before. False when the window went meanwhile.
+    bool tabsBuilt(const std::vector<MainTabs::Tab *> &group);
     // A page that is already built, never building one.
     template <class P> P *builtPage() const { return findChild<P *>(); }
     void broadcast(void (Page::*event)());
@@ -238,8 +210,7 @@ private:
     std::unique_ptr<PanelEngine> m_panels;
     // Every main tab in tab order; the pages of the built ones are told of
     // logins, logouts, controller and access changes.
-    std::vector<MainTabSlot> m_slots;
-    MainTabSlot *m_building = nullptr; // the main tab being built
+    std::unique_ptr<MainTabs> m_tabs;
     // What a page built later is told: a login since the last logout, a
     // controller change since then, an access look applied.
     bool m_loggedIn = false;
