@@ -138,7 +138,9 @@ struct Measure {
     qint64 msToMessage = -1;
     int paintsToMessage = -1;
 
-    Measure(DialogWatcher &watcher, const Repaints &repaints)
+    DialogWatcher &watcher;
+
+    Measure(DialogWatcher &w, const Repaints &repaints) : watcher(w)
     {
         paintsAtStart = repaints.count();
         clock.start();
@@ -149,6 +151,10 @@ struct Measure {
             }
         };
     }
+    // Later dialogs are no longer this operation's.
+    ~Measure() { watcher.onDialog = nullptr; }
+    Measure(const Measure &) = delete;
+    Measure &operator=(const Measure &) = delete;
     // About a paint per 50 ms asked for; at least one per 150 ms of waiting
     // (an operation that fails at once has nothing to wait for).
     bool paintedMeanwhile() const { return paintsToMessage >= msToMessage / 150; }
