@@ -346,8 +346,7 @@ void TestAccessibility::step(TfrmMain &w, const QString &what)
         }
         return target != nullptr;
     };
-    QTest::qWaitFor(clickable, 5000);
-    QVERIFY2(target, qPrintable(QStringLiteral("no widget to click: ") + what));
+    QVERIFY2(QTest::qWaitFor(clickable, 5000) && target, qPrintable(QStringLiteral("no widget to click: ") + what));
     QTest::mouseClick(target, Qt::LeftButton);
 }
 
@@ -450,8 +449,9 @@ void TestAccessibility::everyControlNamed()
     QWidget *shown = w->findChild<QWidget *>(page);
     QVERIFY2(shown && shown->isVisible(), qPrintable(page));
     QVERIFY2(watcher.texts().isEmpty(), qPrintable(watcher.texts().join(u'/')));
-    // Pages that fill themselves from the controller: let the answers come.
-    QTest::qWaitFor([&] { return settled(*w) && !w->state().HoldingRegsUpdated; }, 3000);
+    // Pages that fill themselves from the controller: let the answers come
+    // (the next poll may raise the flag again: the walk goes on either way).
+    (void)QTest::qWaitFor([&] { return settled(*w) && !w->state().HoldingRegsUpdated; }, 3000);
 
     QStringList unnamed, duplicates;
     QMap<QString, QMap<QString, QString>> byGroup; // group -> name -> first control

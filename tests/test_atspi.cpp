@@ -115,7 +115,7 @@ void TestAtspi::ownerChoosesADayAndAddsAnEntry()
         return std::any_of(messages.begin(), messages.end(),
                            [&](const QString &m) { return m.startsWith(added); });
     };
-    QTest::qWaitFor([&] { return sent() || !watcher.texts().isEmpty(); }, 5000);
+    QVERIFY(QTest::qWaitFor([&] { return sent() || !watcher.texts().isEmpty(); }, 5000));
     QVERIFY2(watcher.texts().isEmpty(),
              qPrintable(QStringLiteral("a message came: ") + watcher.texts().join(u'/')));
     QStringList commands = out.messages().filter(QRegularExpression(QStringLiteral("^TV0001/Out [^3]")));
