@@ -162,8 +162,8 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == panelbackground && event->type() == QEvent::Paint && !m_workersStarted) {
         // The first frame is being drawn: the workers start once it is done.
         QMetaObject::invokeMethod(this, &TfrmMain::startWorkers, Qt::QueuedConnection);
-    } else if (watched == TabControlMain && event->type() == QEvent::Paint && m_panels) {
-        m_panels->refresh().FlowLayoutSensorsResize();
+    } else if (watched == TabControlMain && event->type() == QEvent::Paint && m_pages && m_pages->builtPanels()) {
+        m_pages->builtPanels()->refresh().FlowLayoutSensorsResize();
     } else if (TabControlMain && watched == TabControlMain->tabBar() &&
                event->type() == QEvent::MouseButtonPress) {
         // A press on a main tab always lands on that tab's first page, at the top.

@@ -54,8 +54,8 @@ void TfrmMain::startWorkers()
         return;
     m_workersStarted = true;
     m_link->startPolling();
-    if (m_panels)
-        m_panels->refresh().start();
+    if (PanelEngine *panels = m_pages ? m_pages->builtPanels() : nullptr)
+        panels->refresh().start();
     m_databaseTask = std::thread([this] { DatabaseConnectTask(); });
 }
 
@@ -112,8 +112,8 @@ void TfrmMain::stopWorkers()
     if (m_workersStopped)
         return;
     m_workersStopped = true;
-    if (m_panels)
-        m_panels->refresh().timer().stop();
+    if (PanelEngine *panels = m_pages ? m_pages->builtPanels() : nullptr)
+        panels->refresh().timer().stop();
     // A report on its way is given up at once; its thread ends before the
     // database connection it reads goes.
     if (auto *report = builtPage<ReportPage>())

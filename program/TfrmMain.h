@@ -5,6 +5,7 @@
 #include "foundation/SettingsFile.h"
 #include "foundation/SharedState.h"
 #include "program/MainTabs.h"
+#include "program/PageAssembly.h"
 #include "ui/PageContext.h"
 #include "ui/PageStack.h"
 #include "ui/WindowServices.h"
@@ -159,31 +160,6 @@ protected:
 private:
     void buildChrome();
     void createPages();
-    // The builders of the main tabs that are built when first needed.
-    Page *buildRegistration();
-    Page *buildInstaller();
-    Page *buildOverview();
-    Page *buildSettings();
-    Page *buildControllers();
-    Page *buildProfile();
-    // The account pages that refer to one another, as far as they are built.
-    void wireAccounts();
-    // A main tab built with the window: its page, its tag (see TabShowTabs), its picture and what it is
-    // called.
-    template <class P> P *mainTab(P *page, int tag, const char *picture, const char *name)
-    {
-        m_tabs->add(page, tag, picture, name);
-        return page;
-    }
-    // A main tab built when first needed: a stand-in holds its place until then.
-    void lazyTab(const char *name, int tag, const char *picture, const char *text, QStringList classes,
-                 QStringList innerPages, Page *(TfrmMain::*build)(), const char *buildWith = "");
-    // An inner page, after the others of its page control (only while its main tab is built).
-    template <class P> P *add(PageStack *stack, P *page)
-    {
-        m_tabs->addInner(page);
-        return stack->addPage(page);
-    }
     // The main tabs just built: translated, wired, and told what the other
     // pages were told before. False when the window went meanwhile.
     bool tabsBuilt(const std::vector<MainTabs::Tab *> &group);
@@ -207,10 +183,10 @@ private:
     DeviceLink *m_link = nullptr;
     SystemClock m_clock;
     PageContext m_ctx;
-    std::unique_ptr<PanelEngine> m_panels;
     // Every main tab in tab order; the pages of the built ones are told of
     // logins, logouts, controller and access changes.
     std::unique_ptr<MainTabs> m_tabs;
+    std::unique_ptr<PageAssembly> m_pages; // makes the pages and the panel engine
     // What a page built later is told: a login since the last logout, a
     // controller change since then, an access look applied.
     bool m_loggedIn = false;
