@@ -482,14 +482,7 @@ SqlConnection::~SqlConnection()
     std::lock_guard lock(m_mutex);
     if (!released) {
         // Busy with a server that went silent: that lane ends by itself.
-        Lane *lane = m_lane.get();
-        QMetaObject::invokeMethod(
-            &lane->worker,
-            [lane] {
-                lane->worker.release();
-                lane->thread.quit();
-            },
-            Qt::QueuedConnection);
+        endWhenIdle(m_lane.get());
         m_abandoned.push_back(std::move(m_lane));
     } else {
         m_lane->thread.quit();
@@ -511,6 +504,19 @@ std::unique_ptr<SqlConnection::Lane> SqlConnection::newLane()
     return std::make_unique<Lane>(QStringLiteral("termovia-sql-%1").arg(connectionCounter.fetch_add(1)));
 }
 
+void SqlConnection::endWhenIdle(Lane *lane)
+{
+    // Queued behind the statement under way: the lane closes its connection
+    // and its thread ends once that statement is over.
+    QMetaObject::invokeMethod(
+        &lane->worker,
+        [lane] {
+            lane->worker.release();
+            lane->thread.quit();
+        },
+        Qt::QueuedConnection);
+}
+
 SqlConnection::Lane *SqlConnection::currentLane()
 {
     std::lock_guard lock(m_mutex);
@@ -526,13 +532,7 @@ void SqlConnection::abandon(Lane *lane)
     lane->connected = false;
     // Once its statement is over the lane closes its connection and ends;
     // calls still queued behind it are given up by their callers.
-    QMetaObject::invokeMethod(
-        &lane->worker,
-        [lane] {
-            lane->worker.release();
-            lane->thread.quit();
-        },
-        Qt::QueuedConnection);
+    endWhenIdle(lane);
     // Lanes abandoned earlier that have ended by now go.
     std::erase_if(m_abandoned, [](const std::unique_ptr<Lane> &old) { return old->thread.wait(0); });
     m_abandoned.push_back(std::move(m_lane));

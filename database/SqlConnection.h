@@ -63,6 +63,7 @@ private:
     struct Orphans;
     static Orphans &orphans();
     static std::unique_ptr<Lane> newLane();
+    static void endWhenIdle(Lane *lane);
     Lane *currentLane();
     // Gives up on a lane whose statement outlived its caller's wait.
     void abandon(Lane *lane);
